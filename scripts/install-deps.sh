@@ -1,0 +1,29 @@
+#!/bin/sh
+# Installs the Debian packages the build needs that this machine lacks.
+# As root it uses apt-get directly, otherwise sudo; it says what it installs.
+set -eu
+
+packages="cmake g++ make libgtest-dev libbenchmark-dev"
+
+missing=""
+for package in $packages; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $package"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+echo "Kwizzo needs these Debian packages:$missing"
+if [ "$(id -u)" -eq 0 ]; then
+  run=""
+elif command -v sudo >/dev/null 2>&1; then
+  run="sudo"
+  echo "Installing them with sudo."
+else
+  echo "Please install them as root: apt-get install$missing" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+$run apt-get update -qq
+# shellcheck disable=SC2086
+$run apt-get install -y -qq --no-install-recommends $missing

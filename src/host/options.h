@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum class HostKind { Default, Script, Terminal, Window };
+
+struct Options {
+  HostKind host = HostKind::Default;
+  std::optional<std::string> keysFile;   // "-" is standard input
+  std::optional<std::string> traceFile;  // "-" is standard output
+  std::optional<std::string> wavFile;
+  bool monoAdapter = true;
+  bool colourAdapter = true;
+  std::array<std::optional<std::filesystem::path>, 4> drives{};
+  bool drivesGiven = false;
+  char currentDrive = 'A';
+  std::optional<std::filesystem::path> dataDir;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // empty when the command line was understood
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& arguments);
+
+extern const char* const kUsage;
+
+}  // namespace host

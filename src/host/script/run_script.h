@@ -1,0 +1,17 @@
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "host/audio/wav_writer.h"
+#include "host/script/keys_file.h"
+#include "pc/machine.h"
+
+namespace host {
+
+// Loads the program afresh into a new machine and runs it under the script
+// host. Returns kwizzo's exit status.
+int runScript(const pc::MachineConfig& config, std::vector<KeyEvent> events, std::ostream* trace,
+              WavWriter* wav = nullptr);
+
+}  // namespace host

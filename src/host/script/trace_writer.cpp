@@ -1,0 +1,125 @@
+#include "host/script/trace_writer.h"
+
+#include <cstdio>
+
+#include "pc/codepage437.h"
+
+namespace host {
+
+std::string formatMilliseconds(pc::Nanoseconds t) {
+  const bool negative = t < 0;
+  const std::uint64_t magnitude = negative ? static_cast<std::uint64_t>(-t) : static_cast<std::uint64_t>(t);
+  std::string text = std::to_string(magnitude / 1'000'000);
+  std::uint64_t fraction = magnitude % 1'000'000;
+  if (fraction != 0) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%06llu", static_cast<unsigned long long>(fraction));
+    std::string tail = digits;
+    while (!tail.empty() && tail.back() == '0') tail.pop_back();
+    text += "." + tail;
+  }
+  return negative ? "-" + text : text;
+}
+
+std::string jsonString(std::string_view bytes) {
+  std::string out = "\"";
+  for (const char raw : bytes) {
+    const auto c = static_cast<unsigned char>(raw);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+          out += escaped;
+        } else {
+          pc::appendCodePage437(out, c);
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+void TraceWriter::begin(std::string_view event, pc::Nanoseconds t) {
+  out_ << "{\"ev\":\"" << event << "\",\"t\":" << formatMilliseconds(t);
+}
+
+void TraceWriter::screen(pc::Nanoseconds t, const pc::Screen& screen) {
+  begin("screen", t);
+  out_ << ",\"adapter\":\"" << (screen.adapter == pc::AdapterKind::Mono ? "mono" : "colour")
+       << "\",\"mode\":" << static_cast<int>(screen.mode) << ",\"text\":[";
+  for (int row = 0; row < screen.rows; ++row) {
+    std::string line = "\"";
+    for (int column = 0; column < screen.columns; ++column) {
+      const std::uint8_t c = screen.character(row, column);
+      if (c == '"' || c == '\\') line += '\\';
+      pc::appendCodePage437(line, c);
+    }
+    out_ << (row ? "," : "") << line << '"';
+  }
+  out_ << "],\"attr\":[";
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (int row = 0; row < screen.rows; ++row) {
+    std::string line;
+    for (int column = 0; column < screen.columns; ++column) {
+      const std::uint8_t a = screen.attribute(row, column);
+      line += kHex[a >> 4];
+      line += kHex[a & 15];
+    }
+    out_ << (row ? "," : "") << '"' << line << '"';
+  }
+  out_ << "]}\n";
+}
+
+void TraceWriter::key(pc::Nanoseconds t, std::uint16_t word, bool lost) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%04X", word);
+  begin("key", t);
+  out_ << ",\"word\":\"" << hex << '"' << (lost ? ",\"lost\":true" : "") << "}\n";
+}
+
+void TraceWriter::sound(pc::Nanoseconds t, const pc::SoundCall& call) {
+  switch (call.kind) {
+    case pc::SoundCall::Kind::Tone:
+      begin("tone", t);
+      out_ << ",\"hz\":" << call.first << ",\"units\":" << call.second << "}\n";
+      break;
+    case pc::SoundCall::Kind::Sweep:
+      begin("sweep", t);
+      out_ << ",\"from\":" << call.first << ",\"to\":" << call.second << ",\"delay\":" << call.third
+           << "}\n";
+      break;
+    case pc::SoundCall::Kind::Burst:
+      begin("burst", t);
+      out_ << "}\n";
+      break;
+  }
+}
+
+void TraceWriter::open(pc::Nanoseconds t, std::string_view name, std::string_view mode, bool ok) {
+  begin("open", t);
+  out_ << ",\"name\":" << jsonString(name) << ",\"mode\":" << jsonString(mode)
+       << ",\"ok\":" << (ok ? "true" : "false") << "}\n";
+}
+
+void TraceWriter::standardOutput(pc::Nanoseconds t, std::string_view text) {
+  begin("stdout", t);
+  out_ << ",\"text\":" << jsonString(text) << "}\n";
+}
+
+void TraceWriter::exit(pc::Nanoseconds t, int status) {
+  begin("exit", t);
+  out_ << ",\"status\":" << status << "}\n";
+}
+
+void TraceWriter::end(pc::Nanoseconds t, std::string_view reason) {
+  begin("end", t);
+  out_ << ",\"reason\":\"" << reason << "\"}\n";
+}
+
+}  // namespace host

@@ -1,0 +1,57 @@
+#include "pc/adapter.h"
+
+namespace pc {
+
+ModeInfo modeInfo(std::uint8_t mode) {
+  switch (mode) {
+    case 0:
+    case 1:
+      return {false, 40, 25, 2048, 8};
+    case 2:
+    case 3:
+      return {false, 80, 25, 4096, 4};
+    case 4:
+    case 5:
+      return {true, 40, 25, 16384, 1};
+    case 6:
+      return {true, 80, 25, 16384, 1};
+    default:
+      return {false, 80, 25, 4096, 1};
+  }
+}
+
+// The monochrome adapter decodes 4 KB, the colour adapter 16 KB; both repeat
+// their memory across the rest of their address window.
+Adapter::Adapter(AdapterKind kind, bool present) : kind_(kind) {
+  if (present) memory_.assign(kind == AdapterKind::Mono ? 4096 : 16384, 0);
+  if (kind == AdapterKind::Colour) {
+    mode = 2;
+    cursorStartLine = 6;
+    cursorEndLine = 7;
+  }
+}
+
+std::uint8_t Adapter::read(std::size_t offset) const {
+  if (memory_.empty()) return 0xFF;
+  return memory_[wrap(offset)];
+}
+
+void Adapter::write(std::size_t offset, std::uint8_t value) {
+  if (memory_.empty()) return;
+  memory_[wrap(offset)] = value;
+}
+
+std::uint16_t Adapter::readWord(std::size_t offset) const {
+  return static_cast<std::uint16_t>(read(offset) | (read(offset + 1) << 8));
+}
+
+void Adapter::writeWord(std::size_t offset, std::uint16_t value) {
+  write(offset, static_cast<std::uint8_t>(value & 0xFF));
+  write(offset + 1, static_cast<std::uint8_t>(value >> 8));
+}
+
+void Adapter::fill(std::uint16_t word) {
+  for (std::size_t i = 0; i + 1 < memory_.size(); i += 2) writeWord(i, word);
+}
+
+}  // namespace pc

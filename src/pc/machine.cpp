@@ -1,0 +1,96 @@
+#include "pc/machine.h"
+
+#include <cassert>
+
+namespace pc {
+
+namespace {
+
+Machine* gRunning = nullptr;
+
+// One or two floppy drives, and the adapter the PC starts on.
+std::uint16_t initialEquipment(const MachineConfig& config) {
+  const std::uint16_t floppies = 0x0041;
+  return static_cast<std::uint16_t>(
+      floppies | (config.colourAdapter || !config.monoAdapter ? equipment::kColour80
+                                                               : equipment::kMono));
+}
+
+}  // namespace
+
+Machine::Machine(const MachineConfig& config)
+    : equipment_(initialEquipment(config)),
+      mono_(AdapterKind::Mono, config.monoAdapter),
+      colour_(AdapterKind::Colour, config.colourAdapter),
+      memory_(mono_, colour_),
+      video_(mono_, colour_, equipment_) {
+  for (std::size_t i = 0; i < config.drives.size(); ++i) {
+    if (config.drives[i]) dos_.mount(static_cast<char>('A' + i), *config.drives[i]);
+  }
+  dos_.setCurrentDrive(config.currentDrive);
+}
+
+const Adapter& Machine::shownAdapter() const {
+  return (equipment_ & equipment::kVideoMask) == equipment::kMono ? mono_ : colour_;
+}
+
+void Machine::attachHost(HostLink* host) {
+  host_ = host;
+  speaker_.setListener(host);
+}
+
+void Machine::spend(Nanoseconds duration) {
+  clock_.advance(duration);
+  if (host_ != nullptr && duration > 0) host_->timeAdvanced(*this);
+}
+
+void Machine::advanceTo(Nanoseconds when) {
+  if (when <= clock_.now()) return;
+  clock_.advanceTo(when);
+  if (host_ != nullptr) host_->timeAdvanced(*this);
+}
+
+bool Machine::pressKey(std::uint16_t word) {
+  const bool stored = keyboard_.push(word);
+  if (host_ != nullptr) host_->keyStored(*this, word, !stored);
+  return stored;
+}
+
+std::uint16_t Machine::keyWaiting() const { return keyboard_.peek().value_or(0); }
+
+std::uint16_t Machine::readKeyWord() {
+  while (keyboard_.empty()) {
+    if (host_ == nullptr) throw RunEnded{};
+    host_->keyAwaited(*this);
+  }
+  return *keyboard_.pop();
+}
+
+Machine& machine() {
+  assert(gRunning != nullptr);
+  return *gRunning;
+}
+
+RunResult runProgram(Machine& machine, HostLink& host, const std::function<int()>& program) {
+  struct Running {
+    explicit Running(Machine& m) : previous(gRunning) { gRunning = &m; }
+    ~Running() { gRunning = previous; }
+    Machine* previous;
+  } running(machine);
+  machine.attachHost(&host);
+  RunResult result;
+  try {
+    result.status = program();
+    machine.dos().closeAll();
+    result.programEnded = true;
+  } catch (const ProgramExit& exit) {
+    result.status = exit.status;
+    result.programEnded = true;
+  } catch (const RunEnded&) {
+    machine.dos().abandonAll();
+  }
+  machine.attachHost(nullptr);
+  return result;
+}
+
+}  // namespace pc

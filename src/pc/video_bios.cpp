@@ -1,0 +1,166 @@
+#include "pc/video_bios.h"
+
+#include <algorithm>
+
+namespace pc {
+
+namespace {
+constexpr std::uint16_t kBlankCell = 0x0720;  // a blank in light grey on black
+}
+
+VideoBios::VideoBios(Adapter& mono, Adapter& colour, std::uint16_t& equipmentWord)
+    : mono_(mono), colour_(colour), equipment_(equipmentWord) {
+  // Power-on: the BIOS sets up both adapters, then the one the equipment word names.
+  if (mono_.present()) {
+    mono_.mode = 7;
+    mono_.fill(kBlankCell);
+  }
+  if (colour_.present()) {
+    colour_.mode = 2;
+    colour_.fill(kBlankCell);
+  }
+  setMode((equipment_ & equipment::kVideoMask) == equipment::kMono ? 7 : 2);
+}
+
+void VideoBios::setMode(std::uint8_t mode) {
+  monoSelected_ = (equipment_ & equipment::kVideoMask) == equipment::kMono;
+  if (monoSelected_) {
+    mode = 7;
+  } else if (mode > 6) {
+    mode = 2;
+  }
+  mode_ = mode;
+  activePage_ = 0;
+  cursors_.fill({});
+  const ModeInfo info = modeInfo(mode);
+  cursorStart_ = monoSelected_ ? 11 : 6;
+  cursorEnd_ = monoSelected_ ? 12 : 7;
+
+  Adapter& a = adapter();
+  a.mode = mode;
+  a.displayStart = 0;
+  a.fill(info.graphics ? 0 : kBlankCell);
+  a.cursorStartLine = cursorStart_;
+  a.cursorEndLine = cursorEnd_;
+  a.cursorHidden = info.graphics;
+  if (!monoSelected_) a.colourSelect = mode == 6 ? 0x3F : 0x30;
+  updateHardwareCursor();
+}
+
+void VideoBios::setCursorShape(std::uint8_t startRegister, std::uint8_t endRegister) {
+  cursorStart_ = startRegister;
+  cursorEnd_ = endRegister;
+  Adapter& a = adapter();
+  a.cursorStartLine = startRegister & 0x1F;
+  a.cursorEndLine = endRegister & 0x1F;
+  a.cursorHidden = (startRegister & 0x60) == 0x20 || modeInfo(mode_).graphics;
+}
+
+void VideoBios::setCursor(std::uint8_t row, std::uint8_t column, std::uint8_t page) {
+  cursors_[page & 7] = {row, column};
+  if ((page & 7) == activePage_) updateHardwareCursor();
+}
+
+void VideoBios::setActivePage(std::uint8_t page) {
+  const ModeInfo info = modeInfo(mode_);
+  if (info.graphics) return;
+  activePage_ = page & 7;
+  adapter().displayStart = static_cast<std::uint16_t>(activePage_ * info.pageBytes);
+  updateHardwareCursor();
+}
+
+std::size_t VideoBios::cellOffset(std::uint8_t page, CursorPosition at) const {
+  const ModeInfo info = modeInfo(mode_);
+  return static_cast<std::size_t>((page & 7) * info.pageBytes) +
+         static_cast<std::size_t>(at.row * info.columns + at.column) * 2;
+}
+
+void VideoBios::updateHardwareCursor() {
+  const ModeInfo info = modeInfo(mode_);
+  const CursorPosition at = cursors_[activePage_];
+  adapter().cursorCell = static_cast<std::uint16_t>(at.row * info.columns + at.column);
+}
+
+void VideoBios::scrollUp(std::uint8_t lines, std::uint8_t top, std::uint8_t left,
+                         std::uint8_t bottom, std::uint8_t right, std::uint8_t attribute) {
+  scrollWindow(lines, top, left, bottom, right, attribute);
+}
+
+// Scrolls the window on the active page up by `lines` (0 blanks it), filling
+// with blanks of `attribute`. The window is held to the screen.
+void VideoBios::scrollWindow(std::uint8_t lines, std::uint8_t top, std::uint8_t left,
+                             std::uint8_t bottom, std::uint8_t right, std::uint8_t attribute) {
+  const ModeInfo info = modeInfo(mode_);
+  if (info.graphics) return;
+  const int lastRow = std::min<int>(bottom, info.rows - 1);
+  const int lastColumn = std::min<int>(right, info.columns - 1);
+  if (top > lastRow || left > lastColumn) return;
+  const int height = lastRow - top + 1;
+  const int shift = (lines == 0 || lines >= height) ? height : lines;
+  Adapter& a = adapter();
+  const std::uint16_t blank = static_cast<std::uint16_t>((attribute << 8) | ' ');
+  for (int row = top; row <= lastRow; ++row) {
+    for (int column = left; column <= lastColumn; ++column) {
+      const auto here = cellOffset(activePage_, {static_cast<std::uint8_t>(row),
+                                                 static_cast<std::uint8_t>(column)});
+      const int from = row + shift;
+      if (from <= lastRow) {
+        const auto there = cellOffset(activePage_, {static_cast<std::uint8_t>(from),
+                                                    static_cast<std::uint8_t>(column)});
+        a.writeWord(here, a.readWord(there));
+      } else {
+        a.writeWord(here, blank);
+      }
+    }
+  }
+}
+
+void VideoBios::writeCell(std::uint8_t character, std::uint8_t attribute, std::uint8_t page) {
+  if (modeInfo(mode_).graphics) return;
+  const auto at = cellOffset(page, cursors_[page & 7]);
+  Adapter& a = adapter();
+  a.write(at, character);
+  a.write(at + 1, attribute);
+}
+
+// Teletype output on the active page, as DOS uses it for standard output:
+// the character lands at the cursor, keeping the cell's attribute.
+void VideoBios::teletype(std::uint8_t character) {
+  const ModeInfo info = modeInfo(mode_);
+  if (info.graphics) return;
+  CursorPosition at = cursors_[activePage_];
+  Adapter& a = adapter();
+  auto newLine = [&] {
+    if (at.row + 1 < info.rows) {
+      ++at.row;
+      return;
+    }
+    const std::uint8_t attribute = a.read(cellOffset(activePage_, at) + 1);
+    scrollWindow(1, 0, 0, static_cast<std::uint8_t>(info.rows - 1),
+                 static_cast<std::uint8_t>(info.columns - 1), attribute);
+  };
+  switch (character) {
+    case 7:  // bell: the program never rings it
+      break;
+    case 8:
+      if (at.column > 0) --at.column;
+      break;
+    case 10:
+      newLine();
+      break;
+    case 13:
+      at.column = 0;
+      break;
+    default:
+      a.write(cellOffset(activePage_, at), character);
+      if (++at.column >= info.columns) {
+        at.column = 0;
+        newLine();
+      }
+      break;
+  }
+  cursors_[activePage_] = at;
+  updateHardwareCursor();
+}
+
+}  // namespace pc

@@ -1,0 +1,217 @@
+// DOS files: names, drives, open modes, text-mode reading and atomic saves.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "pc/c_stdio.h"
+#include "pc/dos.h"
+#include "test_support.h"
+
+namespace {
+
+using kt::readFile;
+using kt::writeFile;
+namespace fs = std::filesystem;
+
+TEST(DosName, OnlyABareNameWithAnOptionalDriveIsAFileName) {
+  struct Case {
+    const char* text;
+    char drive;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"qg.dat", 0, true},       {"A:qg.dat", 'A', true},   {"b:CATEGORY.B", 'B', true},
+      {"hiscore.dat", 0, true},  {"README", 0, true},       {"E:qg.dat", 'E', true},
+      {"/eqg.dat", 0, false},    {"..qg.dat", 0, false},    {"../qg.dat", 0, false},
+      {"A:\\qg.dat", 0, false},  {"qg dat", 0, false},      {"qg.d*t", 0, false},
+      {"toolongname.dat", 0, false}, {"qg.data", 0, false}, {"", 0, false},
+      {"A:", 0, false},          {"qg.", 0, false},         {".dat", 0, false},
+      {"a.b.c", 0, false},       {"1:qg.dat", 0, false},
+  };
+  for (const Case& c : cases) {
+    const auto name = pc::parseDosName(c.text);
+    EXPECT_EQ(name.has_value(), c.valid) << c.text;
+    if (name && c.valid) {
+      EXPECT_EQ(name->drive, c.drive) << c.text;
+    }
+  }
+}
+
+class DosTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    a_ = dir_.folder("a");
+    b_ = dir_.folder("b");
+    dos_.mount('A', a_);
+    dos_.mount('B', b_);
+  }
+  std::string contents(pc::DosFile* file) {
+    std::string text;
+    for (int c = file->getc(); c != pc::DosFile::kEnd; c = file->getc()) text += static_cast<char>(c);
+    return text;
+  }
+
+  kt::TempDir dir_;
+  fs::path a_, b_;
+  pc::Dos dos_;
+};
+
+TEST_F(DosTest, NamesMatchWithoutRegardToCaseOnTheRightDrive) {
+  writeFile(b_ / "CATEGORY.A", "bank");
+  writeFile(a_ / "qg.dat", "settings");
+  pc::DosFile* bank = dos_.open("B:Category.A", "r");
+  ASSERT_NE(bank, nullptr);
+  EXPECT_EQ(contents(bank), "bank");
+  EXPECT_EQ(dos_.open("Category.A", "r"), nullptr) << "the current drive A: has no bank";
+  EXPECT_NE(dos_.open("QG.DAT", "r"), nullptr);
+  EXPECT_EQ(dos_.open("C:qg.dat", "r"), nullptr) << "nothing is mounted as C:";
+  EXPECT_EQ(dos_.open("E:qg.dat", "r"), nullptr);
+  dos_.setCurrentDrive('B');
+  EXPECT_NE(dos_.open("category.a", "r"), nullptr);
+}
+
+TEST_F(DosTest, PathsAndLinksNeverReachTheHost) {
+  writeFile(dir_.path() / "outside.dat", "secret");
+  fs::create_symlink(dir_.path() / "outside.dat", a_ / "link.dat");
+  for (const char* name : {"../outside.dat", "/e", "..outside.dat", "link.dat", "A:link.dat"}) {
+    EXPECT_EQ(dos_.open(name, "r"), nullptr) << name;
+    EXPECT_EQ(dos_.open(name, "rw"), nullptr) << name;
+  }
+  EXPECT_EQ(dos_.open("/eqg.dat", "w"), nullptr);
+  EXPECT_EQ(readFile(dir_.path() / "outside.dat"), "secret");
+  EXPECT_FALSE(fs::exists(dir_.path() / "eqg.dat"));
+}
+
+TEST_F(DosTest, OpenModes) {
+  writeFile(a_ / "old.dat", "0123456789");
+  EXPECT_EQ(dos_.open("missing.dat", "r"), nullptr);
+  EXPECT_EQ(dos_.open("missing.dat", "rw"), nullptr);
+  EXPECT_EQ(dos_.open("old.dat", "x"), nullptr);
+
+  pc::DosFile* rw = dos_.open("old.dat", "rw");
+  ASSERT_NE(rw, nullptr);
+  rw->write("ab");
+  dos_.close(rw);
+  EXPECT_EQ(readFile(a_ / "old.dat"), "ab23456789") << "rw replaces only what it writes";
+
+  pc::DosFile* w = dos_.open("old.dat", "w");
+  ASSERT_NE(w, nullptr);
+  w->write("new");
+  dos_.close(w);
+  EXPECT_EQ(readFile(a_ / "old.dat"), "new") << "w truncates";
+
+  pc::DosFile* append = dos_.open("old.dat", "a");
+  append->seek(0);
+  append->write("+");
+  dos_.close(append);
+  EXPECT_EQ(readFile(a_ / "old.dat"), "new+") << "a always writes at the end";
+
+  pc::DosFile* created = dos_.open("fresh.dat", "a");
+  ASSERT_NE(created, nullptr);
+  dos_.close(created);
+  EXPECT_TRUE(fs::exists(a_ / "fresh.dat")) << "a creates a missing file, even when nothing is written";
+
+  pc::DosFile* readOnly = dos_.open("old.dat", "r");
+  readOnly->write("zzz");
+  dos_.close(readOnly);
+  EXPECT_EQ(readFile(a_ / "old.dat"), "new+");
+}
+
+TEST_F(DosTest, AReadOnlyFileCountsAsMissingForWriting) {
+  writeFile(b_ / "CATEGORY.A", "bank");
+  fs::permissions(b_ / "CATEGORY.A", fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_NE(dos_.open("B:CATEGORY.A", "r"), nullptr);
+  EXPECT_EQ(dos_.open("B:CATEGORY.A", "rw"), nullptr);
+  EXPECT_EQ(dos_.open("B:CATEGORY.A", "w"), nullptr);
+  EXPECT_EQ(dos_.open("B:CATEGORY.A", "a"), nullptr);
+}
+
+TEST_F(DosTest, TextModeReadingTurnsCrLfIntoLfAndStopsAtCtrlZ) {
+  writeFile(a_ / "text.dat", std::string("one\r\ntwo\rthree\x1A" "after", 20));
+  pc::DosFile* file = dos_.open("text.dat", "r");
+  EXPECT_EQ(contents(file), "one\ntwo\rthree");
+  ASSERT_TRUE(file->seek(16));
+  EXPECT_EQ(file->getc(), pc::DosFile::kEnd) << "the data ends at the Ctrl-Z, whatever lies after it";
+  ASSERT_TRUE(file->seek(5));
+  EXPECT_EQ(file->getc(), 't') << "seeks use raw byte offsets";
+  EXPECT_FALSE(file->seek(-1));
+  EXPECT_EQ(file->getc(), 'w') << "a failed seek leaves the position";
+}
+
+TEST_F(DosTest, WritingTurnsLfIntoCrLfAndPastTheEndFillsWithZeros) {
+  pc::DosFile* file = dos_.open("out.dat", "w");
+  file->seek(3);
+  file->write("a\nb");
+  dos_.close(file);
+  EXPECT_EQ(readFile(a_ / "out.dat"), std::string("\0\0\0a\r\nb", 7));
+}
+
+TEST_F(DosTest, SavesReplaceTheFileAtCloseAndLeaveNoTemporaryFiles) {
+  writeFile(a_ / "qg.dat", "old");
+  pc::DosFile* file = dos_.open("qg.dat", "w");
+  file->write("new settings");
+  EXPECT_EQ(readFile(a_ / "qg.dat"), "old") << "nothing changes until the file is closed";
+  dos_.abandonAll();
+  EXPECT_EQ(readFile(a_ / "qg.dat"), "old") << "an abandoned file (Ctrl-Break) saves nothing";
+
+  file = dos_.open("qg.dat", "w");
+  file->write("new settings");
+  dos_.closeAll();
+  EXPECT_EQ(readFile(a_ / "qg.dat"), "new settings");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(a_)) ++entries;
+  EXPECT_EQ(entries, 1u);
+}
+
+TEST_F(DosTest, SwappingExchangesTheDisksInAAndB) {
+  writeFile(b_ / "CATEGORY.A", "bank");
+  EXPECT_EQ(dos_.open("A:CATEGORY.A", "r"), nullptr);
+  dos_.swapDrives('A', 'B');
+  EXPECT_NE(dos_.open("A:CATEGORY.A", "r"), nullptr);
+}
+
+class CStdioTest : public DosTest {
+ protected:
+  pc::DosFile* fileWith(std::string_view bytes) {
+    writeFile(a_ / "in.dat", bytes);
+    return dos_.open("in.dat", "r");
+  }
+};
+
+TEST_F(CStdioTest, SignedConversionsTakeBlanksSignAndDigitsWithinTheWidth) {
+  struct Case {
+    const char* input;
+    int width;
+    std::optional<std::int32_t> value;
+    int next;  // the character read next, or -1
+  };
+  const Case cases[] = {
+      {"  \t\n42x", 0, 42, 'x'},  {"100", 2, 10, '0'},  {"-7", 2, -7, -1},
+      {"+5", 0, 5, -1},          {"-", 1, {}, -1},      {"x1", 0, {}, 'x'},
+      {"", 0, {}, -1},           {"0000003090", 10, 3090, -1},
+      {"4294967297", 0, 1, -1},  {"07", 2, 7, -1},
+  };
+  for (const Case& c : cases) {
+    pc::DosFile* file = fileWith(c.input);
+    EXPECT_EQ(pc::scanSigned(*file, c.width), c.value) << c.input;
+    EXPECT_EQ(file->getc(), c.next) << c.input;
+  }
+}
+
+TEST_F(CStdioTest, UnsignedAndWordConversions) {
+  pc::DosFile* file = fileWith("-01097 A:B:");
+  EXPECT_EQ(pc::scanUnsigned(*file, 3), 0xFFFFFFFFu) << "a minus sign negates, as C does";
+  EXPECT_EQ(pc::scanUnsigned(*file, 3), 97u);
+  EXPECT_EQ(pc::scanWord(*file, 2), "A:");
+  EXPECT_EQ(pc::scanWord(*file, 2), "B:");
+  EXPECT_FALSE(pc::scanWord(*file, 2).has_value());
+}
+
+TEST_F(CStdioTest, ReadLineStopsAtTheLimitOrAfterALineFeed) {
+  pc::DosFile* file = fileWith("abc\r\ndefgh");
+  EXPECT_EQ(pc::readLine(*file, 10), "abc\n");
+  EXPECT_EQ(pc::readLine(*file, 3), "def");
+  EXPECT_EQ(pc::readLine(*file, 10), "gh");
+  EXPECT_EQ(pc::readLine(*file, 10), "");
+}
+
+}  // namespace

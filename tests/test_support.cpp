@@ -1,0 +1,211 @@
+#include "test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include "bank_format.h"
+#include "host/script/keys_file.h"
+#include "host/script/run_script.h"
+
+namespace kt {
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "kwizzo-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code error;
+  // Read-only files and folders made by a test must not stop the clean-up.
+  for (const auto& entry : fs::recursive_directory_iterator(path_, error)) {
+    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, error);
+  }
+  fs::remove_all(path_, error);
+}
+
+fs::path TempDir::folder(const std::string& name) const {
+  const fs::path p = path_ / name;
+  fs::create_directories(p);
+  return p;
+}
+
+void writeFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string SettingsText::text() const {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%03d%03d%03d%03d%1d%1d%1d%1d%2s%2s", keys[0], keys[1],
+                keys[2], keys[3], mono, colour, colourMode, sound, gameDrive.c_str(),
+                questionDrive.c_str());
+  return buffer;
+}
+
+std::string fixtureBank(int category, std::size_t records, std::int64_t position) {
+  bank::Bank b;
+  b.title = "Fixture " + std::string(1, static_cast<char>('A' + category - 1));
+  b.position = position;
+  for (std::size_t i = 0; i < records; ++i) {
+    bank::Record r;
+    r.line1 = "Question " + std::to_string(category) + "-" + std::to_string(i);
+    r.line2 = "second line " + std::to_string(i);
+    for (std::size_t a = 0; a < 4; ++a) {
+      r.answers[a] = "Answer " + std::string(1, static_cast<char>('A' + a)) + " of " + std::to_string(i);
+    }
+    r.right = fixtureRight(i);
+    b.records.push_back(r);
+  }
+  const auto bytes = bank::encodeBank(b);
+  return {bytes.begin(), bytes.end()};
+}
+
+void makeDisks(Disks& disks, const std::optional<SettingsText>& settings, std::size_t records,
+               const std::string& highScore) {
+  disks.game = disks.dir.folder("game");
+  disks.questions = disks.dir.folder("questions");
+  if (settings) writeFile(disks.game / "qg.dat", settings->text());
+  writeFile(disks.game / "hiscore.dat", highScore);
+  for (int category = 1; category <= 4; ++category) {
+    writeFile(disks.questions / ("CATEGORY." + std::string(1, static_cast<char>('A' + category - 1))),
+              fixtureBank(category, records));
+  }
+}
+
+RunConfig RunConfig::forDisks(const Disks& disks, bool colour) {
+  RunConfig config;
+  config.colourAdapter = colour;
+  config.drives[0] = disks.game;
+  config.drives[1] = disks.questions;
+  return config;
+}
+
+std::vector<const Value*> Trace::all(std::string_view ev) const {
+  std::vector<const Value*> out;
+  for (const Value& e : events) {
+    if (e["ev"].str() == ev) out.push_back(&e);
+  }
+  return out;
+}
+
+const Value& Trace::lastScreen() const {
+  const auto screens = all("screen");
+  if (screens.empty()) throw std::runtime_error("no screen in the trace");
+  return *screens.back();
+}
+
+std::string Trace::standardOutput() const {
+  std::string out;
+  for (const Value* e : all("stdout")) out += (*e)["text"].str();
+  return out;
+}
+
+bool Trace::ended() const { return count("end") == 1; }
+
+std::optional<int> Trace::exitStatus() const {
+  const auto exits = all("exit");
+  if (exits.empty()) return std::nullopt;
+  return static_cast<int>((*exits.back())["status"].number());
+}
+
+Trace run(const RunConfig& config, std::string_view keys) {
+  host::KeysFile file = host::parseKeysFile(keys);
+  if (!file.error.empty()) throw std::runtime_error("bad keys: " + file.error);
+  pc::MachineConfig machine;
+  machine.monoAdapter = config.monoAdapter;
+  machine.colourAdapter = config.colourAdapter;
+  machine.drives = config.drives;
+  machine.currentDrive = config.currentDrive;
+  std::ostringstream out;
+  Trace trace;
+  trace.status = host::runScript(machine, std::move(file.events), &out);
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) trace.events.push_back(testing_json::parse(line));
+  return trace;
+}
+
+namespace {
+
+std::u32string decode(const std::string& text) {
+  std::u32string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    char32_t code = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k <= extra; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    out.push_back(code);
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return out;
+}
+
+std::string encode(const std::u32string& text) {
+  std::string out;
+  for (const char32_t c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string screenText(const Value& screen, int row, int column, int cells) {
+  const std::u32string line = decode(screen["text"][static_cast<std::size_t>(row)].str());
+  if (cells < 0) return encode(line.substr(static_cast<std::size_t>(column)));
+  return encode(line.substr(static_cast<std::size_t>(column), static_cast<std::size_t>(cells)));
+}
+
+int screenAttribute(const Value& screen, int row, int column) {
+  const std::string& line = screen["attr"][static_cast<std::size_t>(row)].str();
+  return std::stoi(line.substr(static_cast<std::size_t>(column) * 2, 2), nullptr, 16);
+}
+
+std::string screenDump(const Value& screen) {
+  std::string out;
+  for (const Value& row : screen["text"].array()) out += row.str() + "\n";
+  return out;
+}
+
+std::string padded(std::string_view text, std::size_t width) {
+  std::string out(text.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
+std::string trimmed(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+std::string answerAtStep(int step, const std::string& key, int tickCount) {
+  // The reading pause of 47500 counts, then per step the busy-wait of 1.5 times
+  // the tick count, the poll, and a silent pause of 1000 counts; 15 us a count.
+  const double countMs = 0.015;
+  const double pollMs = 47500 * countMs + step * 1.5 * tickCount * countMs + (step - 1) * 1000 * countMs;
+  char line[64];
+  std::snprintf(line, sizeof line, "+%.3f %s\n", pollMs - 1.0, key.c_str());
+  return line;
+}
+
+}  // namespace kt

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json.h"
+#include "pc/machine.h"
+
+namespace kt {
+
+namespace fs = std::filesystem;
+using testing_json::Value;
+
+// A folder of its own under /tmp, removed afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+  fs::path folder(const std::string& name) const;  // made on first use
+
+ private:
+  fs::path path_;
+};
+
+void writeFile(const fs::path& path, std::string_view bytes);
+std::string readFile(const fs::path& path);
+
+// The settings file as qg.dat holds it.
+struct SettingsText {
+  std::array<int, 4> keys = {'a', 'b', 'c', 'd'};
+  int mono = 1;
+  int colour = 0;
+  int colourMode = 0;
+  int sound = 0;
+  std::string gameDrive = "A:";
+  std::string questionDrive = "B:";
+  std::string text() const;
+};
+
+// A bank whose record i asks "Question <category>-<i>" and has its right answer
+// at 1 + i % 4 (A, B, C, D, A, ...), with answers "Answer <letter> of <i>".
+std::string fixtureBank(int category, std::size_t records, std::int64_t position = 30);
+inline int fixtureRight(std::size_t record) { return static_cast<int>(1 + record % 4); }
+
+// A game disk (qg.dat unless `settings` is empty, and hiscore.dat) and a
+// question disk with four fixture banks.
+struct Disks {
+  TempDir dir;
+  fs::path game;
+  fs::path questions;
+};
+void makeDisks(Disks& disks, const std::optional<SettingsText>& settings,
+               std::size_t records = 40, const std::string& highScore = "00");
+
+struct RunConfig {
+  bool monoAdapter = true;
+  bool colourAdapter = false;
+  std::array<std::optional<fs::path>, 4> drives{};
+  char currentDrive = 'A';
+  static RunConfig forDisks(const Disks& disks, bool colour = false);
+};
+
+struct Trace {
+  std::vector<Value> events;
+  int status = 0;
+
+  std::vector<const Value*> all(std::string_view ev) const;
+  const Value& lastScreen() const;
+  std::string standardOutput() const;
+  std::size_t count(std::string_view ev) const { return all(ev).size(); }
+  bool ended() const;  // the keys ran out before the program ended
+  std::optional<int> exitStatus() const;
+};
+
+// Runs the program under the script host with these keys.
+Trace run(const RunConfig& config, std::string_view keys);
+
+// The text of a screen event, cell by cell: row r from column c, n cells.
+std::string screenText(const Value& screen, int row, int column = 0, int cells = -1);
+int screenAttribute(const Value& screen, int row, int column);
+// Every row of a screen joined with newlines (for failure messages).
+std::string screenDump(const Value& screen);
+
+std::string padded(std::string_view text, std::size_t width);
+std::string trimmed(std::string_view text);
+
+// Keys that answer one question at countdown step `step` (1 shows 99), after the
+// key that started it, for a monochrome quiz with sound off at `tickCount`.
+std::string answerAtStep(int step, const std::string& key, int tickCount = 4000);
+
+}  // namespace kt

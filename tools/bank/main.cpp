@@ -1,0 +1,354 @@
+// kwizzo-bank: makes, checks and shows the question banks of a question disk.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bank_check.h"
+#include "bank_format.h"
+#include "bank_source.h"
+#include "pc/dos.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: kwizzo-bank COMMAND ...\n"
+    "Make, check and show the question banks (CATEGORY.A to CATEGORY.D) of a\n"
+    "Kwizzo question disk.\n"
+    "\n"
+    "  build SOURCE -o BANK        make a bank from a question source file\n"
+    "  check PATH...               check bank files, or a question-disk folder,\n"
+    "                              and show their statistics\n"
+    "  show BANK [--record N]      show the title, the next position and the records\n"
+    "  position BANK [--quiz N | --record N | --reset]\n"
+    "                              show or set where the next quiz starts\n"
+    "  source BANK                 write a bank out as a question source\n"
+    "  levels SOURCE               show the mix of easy, medium and hard in each quiz\n"
+    "\n"
+    "A bank's category (A to D) comes from its name's extension; give another\n"
+    "with --category X. Question sources are described in docs/question-source.md.\n";
+
+int usage(const std::string& message) {
+  std::cerr << "kwizzo-bank: " << message << "\nTry 'kwizzo-bank --help'.\n";
+  return 2;
+}
+
+std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::optional<int> parseCategory(const std::string& text) {
+  if (text.size() != 1) return std::nullopt;
+  const int c = std::toupper(static_cast<unsigned char>(text[0]));
+  if (c >= 'A' && c <= 'D') return c - 'A' + 1;
+  if (c >= '1' && c <= '4') return c - '0';
+  return std::nullopt;
+}
+
+std::optional<std::size_t> parseNumber(const std::string& text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  for (const char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+  }
+  return std::stoul(text);
+}
+
+struct Arguments {
+  std::vector<std::string> positional;
+  std::optional<std::string> output;
+  std::optional<int> category;
+  std::optional<std::size_t> record;
+  std::optional<std::size_t> quiz;
+  bool reset = false;
+  std::string error;
+};
+
+Arguments parse(const std::vector<std::string>& args) {
+  Arguments a;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 < args.size()) return args[++i];
+      a.error = arg + " needs a value";
+      return std::nullopt;
+    };
+    if (arg == "-o" || arg == "--output") {
+      a.output = value();
+    } else if (arg == "--category") {
+      if (const auto v = value()) {
+        a.category = parseCategory(*v);
+        if (!a.category) a.error = "--category takes A to D";
+      }
+    } else if (arg == "--record" || arg == "--quiz") {
+      if (const auto v = value()) {
+        const auto n = parseNumber(*v);
+        if (!n || (arg == "--quiz" && *n == 0)) a.error = arg + " takes a number" + (arg == "--quiz" ? " from 1" : "");
+        (arg == "--record" ? a.record : a.quiz) = n;
+      }
+    } else if (arg == "--reset") {
+      a.reset = true;
+    } else if (!arg.empty() && arg[0] == '-') {
+      a.error = "unknown option '" + arg + "'";
+    } else {
+      a.positional.push_back(arg);
+    }
+    if (!a.error.empty()) break;
+  }
+  return a;
+}
+
+std::optional<int> categoryOf(const fs::path& path, const Arguments& a) {
+  if (a.category) return a.category;
+  return bank::categoryFromName(path.filename().string());
+}
+
+void printDiagnostics(const std::string& source, const std::vector<bank::Diagnostic>& errors) {
+  for (const auto& d : errors) {
+    std::cerr << source;
+    if (d.line > 0) std::cerr << ':' << d.line;
+    std::cerr << ": " << d.message << '\n';
+  }
+}
+
+int build(const Arguments& a) {
+  if (a.positional.size() != 1 || !a.output) return usage("build takes SOURCE -o BANK");
+  const auto bytes = readFile(a.positional[0]);
+  if (!bytes) return usage("cannot read '" + a.positional[0] + "'");
+  const bank::CompiledSource compiled =
+      bank::compileSource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  if (!compiled.errors.empty()) {
+    printDiagnostics(a.positional[0], compiled.errors);
+    std::cerr << "kwizzo-bank: " << compiled.errors.size() << " error(s); no bank written\n";
+    return 1;
+  }
+  if (!pc::saveAtomically(*a.output, bank::encodeBank(compiled.bank))) {
+    std::cerr << "kwizzo-bank: cannot write '" << *a.output << "'\n";
+    return 1;
+  }
+  std::cout << *a.output << ": " << compiled.bank.records.size() << " questions, \""
+            << compiled.bank.title << "\"\n";
+  if (const auto category = categoryOf(*a.output, a);
+      category && compiled.bank.records.size() != bank::recordsFor(*category)) {
+    std::cout << "note: the game reads " << bank::recordsFor(*category) << " records from a bank of category "
+              << static_cast<char>('A' + *category - 1) << "\n";
+  }
+  return 0;
+}
+
+// The bank files of a question-disk folder, found without regard to case.
+std::vector<std::pair<fs::path, int>> diskBanks(const fs::path& folder, std::vector<std::string>& missing) {
+  std::vector<std::pair<fs::path, int>> banks;
+  for (int category = 1; category <= 4; ++category) {
+    const std::string wanted = std::string("CATEGORY.") + static_cast<char>('A' + category - 1);
+    std::optional<fs::path> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      std::string name = entry.path().filename().string();
+      std::transform(name.begin(), name.end(), name.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+      if (name == wanted) found = entry.path();
+    }
+    if (found) {
+      banks.emplace_back(*found, category);
+    } else {
+      missing.push_back(wanted);
+    }
+  }
+  return banks;
+}
+
+int check(const Arguments& a) {
+  if (a.positional.empty()) return usage("check takes bank files or a question-disk folder");
+  std::vector<std::pair<fs::path, int>> banks;
+  std::size_t problems = 0;
+  for (const std::string& arg : a.positional) {
+    std::error_code error;
+    if (fs::is_directory(arg, error)) {
+      std::vector<std::string> missing;
+      for (const auto& found : diskBanks(arg, missing)) banks.push_back(found);
+      for (const auto& name : missing) {
+        std::cout << arg << ": no " << name << " on this question disk\n";
+        ++problems;
+      }
+      continue;
+    }
+    const auto category = categoryOf(arg, a);
+    if (!category) {
+      std::cout << arg << ": cannot tell the category from the name; give --category A to D\n";
+      ++problems;
+      continue;
+    }
+    banks.emplace_back(arg, *category);
+  }
+  for (const auto& [path, category] : banks) {
+    const auto bytes = readFile(path);
+    if (!bytes) {
+      std::cout << path.string() << ": cannot read the file\n";
+      ++problems;
+      continue;
+    }
+    const bank::CheckReport report = bank::checkBank(*bytes, category);
+    std::cout << path.string() << " (category " << static_cast<char>('A' + category - 1) << ", \""
+              << bank::trimRight(bank::rawTitle(*bytes)) << "\"): "
+              << (report.errors.empty() ? "good" : std::to_string(report.errors.size()) + " error(s)") << "\n";
+    for (const auto& e : report.errors) std::cout << "  error: " << e << '\n';
+    for (const auto& w : report.warnings) std::cout << "  warning: " << w << '\n';
+    std::cout << bank::formatStats(report.stats);
+    problems += report.errors.size();
+  }
+  return problems == 0 ? 0 : 1;
+}
+
+void showRecord(const std::vector<std::uint8_t>& bytes, std::size_t k) {
+  const bank::RawRecord r = bank::rawRecord(bytes, k);
+  std::cout << bank::recordName(k) << ", offset " << bank::recordOffset(k) << "\n  "
+            << bank::trimRight(r.line1) << "\n  " << bank::trimRight(r.line2) << "\n";
+  for (std::size_t i = 0; i < 4; ++i) {
+    const bool right = r.right == static_cast<char>('1' + i);
+    std::cout << "  " << static_cast<char>('A' + i) << ") "
+              << bank::trimRight(r.answers[i].substr(0, bank::kAnswerWidth)) << (right ? "   <- right" : "")
+              << "\n";
+  }
+}
+
+std::string describePosition(const std::vector<std::uint8_t>& bytes, std::optional<int> category) {
+  const std::string field(bank::rawPosition(bytes));
+  std::string text = "next position " + field;
+  try {
+    const long long value = std::stoll(field);
+    if (value >= 30 && (value - 30) % 153 == 0) {
+      const long long record = (value - 30) / 153;
+      if (category && value > bank::wrapLimitFor(*category)) {
+        text += ": past the last quiz, so the next quiz starts again at record 0 (quiz 1)";
+      } else {
+        text += ": the next quiz starts at record " + std::to_string(record) +
+                (record % 20 == 0 ? " (quiz " + std::to_string(record / 20 + 1) + ")" : "");
+      }
+    }
+  } catch (const std::exception&) {
+    text += ": no number";
+  }
+  return text;
+}
+
+int show(const Arguments& a) {
+  if (a.positional.size() != 1) return usage("show takes one bank file");
+  const auto bytes = readFile(a.positional[0]);
+  if (!bytes) return usage("cannot read '" + a.positional[0] + "'");
+  std::cout << "title \"" << bank::trimRight(bank::rawTitle(*bytes)) << "\"\n"
+            << describePosition(*bytes, categoryOf(a.positional[0], a)) << "\n"
+            << bank::wholeRecords(*bytes) << " records\n";
+  if (a.record) {
+    if (*a.record >= bank::wholeRecords(*bytes)) return usage("the bank has no record " + std::to_string(*a.record));
+    showRecord(*bytes, *a.record);
+    return 0;
+  }
+  for (std::size_t k = 0; k < bank::wholeRecords(*bytes); ++k) {
+    std::cout << '\n';
+    showRecord(*bytes, k);
+  }
+  return 0;
+}
+
+int position(const Arguments& a) {
+  if (a.positional.size() != 1) return usage("position takes one bank file");
+  const fs::path path = a.positional[0];
+  auto bytes = readFile(path);
+  if (!bytes) return usage("cannot read '" + path.string() + "'");
+  const auto category = categoryOf(path, a);
+  const int changes = (a.reset ? 1 : 0) + (a.record ? 1 : 0) + (a.quiz ? 1 : 0);
+  if (changes == 0) {
+    std::cout << describePosition(*bytes, category) << "\n";
+    return 0;
+  }
+  if (changes > 1) return usage("give one of --quiz, --record and --reset");
+  if (bytes->size() < bank::kFirstRecord) return usage("'" + path.string() + "' is too short to be a bank");
+  std::size_t record = 0;
+  if (a.record) record = *a.record;
+  if (a.quiz) record = (*a.quiz - 1) * bank::kQuizLength;
+  const std::size_t available = std::min(bank::wholeRecords(*bytes), category ? bank::recordsFor(*category) : SIZE_MAX);
+  if (record + bank::kQuizLength > available) {
+    return usage("a quiz from record " + std::to_string(record) + " would run past the last record");
+  }
+  char field[16];
+  std::snprintf(field, sizeof field, "%010lld", static_cast<long long>(bank::recordOffset(record)));
+  std::copy(field, field + bank::kPositionWidth, bytes->begin() + bank::kPositionOffset);
+  if (!pc::saveAtomically(path, *bytes)) {
+    std::cerr << "kwizzo-bank: cannot write '" << path.string() << "'\n";
+    return 1;
+  }
+  std::cout << describePosition(*bytes, category) << "\n";
+  return 0;
+}
+
+int source(const Arguments& a) {
+  if (a.positional.size() != 1) return usage("source takes one bank file");
+  const auto bytes = readFile(a.positional[0]);
+  if (!bytes) return usage("cannot read '" + a.positional[0] + "'");
+  bank::Bank b;
+  b.title = std::string(bank::rawTitle(*bytes));
+  for (std::size_t k = 0; k < bank::wholeRecords(*bytes); ++k) {
+    const bank::RawRecord r = bank::rawRecord(*bytes, k);
+    bank::Record record;
+    record.line1 = r.line1;
+    record.line2 = r.line2;
+    for (std::size_t i = 0; i < 4; ++i) record.answers[i] = std::string(r.answers[i].substr(0, bank::kAnswerWidth));
+    record.right = r.right >= '1' && r.right <= '4' ? r.right - '0' : 1;
+    b.records.push_back(record);
+  }
+  std::cout << bank::toSource(b);
+  return 0;
+}
+
+int levels(const Arguments& a) {
+  if (a.positional.size() != 1) return usage("levels takes one source file");
+  const auto bytes = readFile(a.positional[0]);
+  if (!bytes) return usage("cannot read '" + a.positional[0] + "'");
+  const bank::CompiledSource compiled =
+      bank::compileSource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  if (!compiled.errors.empty()) {
+    printDiagnostics(a.positional[0], compiled.errors);
+    return 1;
+  }
+  std::cout << "quiz  easy medium hard unmarked\n";
+  for (std::size_t start = 0; start < compiled.questions.size(); start += bank::kQuizLength) {
+    std::array<int, 4> counts{};
+    for (std::size_t k = start; k < std::min(start + bank::kQuizLength, compiled.questions.size()); ++k) {
+      const std::string& level = compiled.questions[k].level;
+      ++counts[level == "easy" ? 0 : level == "medium" ? 1 : level == "hard" ? 2 : 3];
+    }
+    std::printf("%4zu  %4d %6d %4d %8d\n", start / bank::kQuizLength + 1, counts[0], counts[1], counts[2],
+                counts[3]);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return usage("no command given");
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  const std::string command = args[0];
+  const Arguments a = parse({args.begin() + 1, args.end()});
+  if (!a.error.empty()) return usage(a.error);
+  if (command == "build") return build(a);
+  if (command == "check") return check(a);
+  if (command == "show") return show(a);
+  if (command == "position") return position(a);
+  if (command == "source") return source(a);
+  if (command == "levels") return levels(a);
+  return usage("unknown command '" + command + "'");
+}
