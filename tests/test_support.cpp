@@ -20,6 +20,7 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+  if (path_.empty()) return;
   std::error_code error;
   // Read-only files and folders made by a test must not stop the clean-up.
   for (const auto& entry : fs::recursive_directory_iterator(path_, error)) {
