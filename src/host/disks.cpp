@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #ifndef KWIZZO_BUNDLED_DISKS
 #define KWIZZO_BUNDLED_DISKS ""
@@ -21,7 +22,7 @@ bool isBundle(const fs::path& dir) {
 }
 
 // Makes `disk` from the bundled folders the first time; afterwards leaves it alone.
-std::string seed(const fs::path& disk, std::initializer_list<fs::path> sources) {
+std::string seed(const fs::path& disk, const std::vector<fs::path>& sources) {
   std::error_code error;
   if (fs::exists(disk, error)) return {};
   const fs::path partial = disk.string() + ".new";
@@ -83,7 +84,7 @@ DiskSetup prepareDisks(const Options& options) {
   const fs::path data = options.dataDir.value_or(defaultDataDir());
   const fs::path game = *bundle / "game-disk";
   const fs::path questions = *bundle / "question-disk";
-  const std::array<std::pair<const char*, std::initializer_list<fs::path>>, 3> disks = {{
+  const std::array<std::pair<const char*, std::vector<fs::path>>, 3> disks = {{
       {"game-disk", {game}},
       {"question-disk", {questions}},
       {"hard-disk", {game, questions}},

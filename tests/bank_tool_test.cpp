@@ -1,0 +1,162 @@
+// kwizzo-bank: question sources, the bank layout and its checks.
+#include <gtest/gtest.h>
+
+#include "bank_check.h"
+#include "bank_format.h"
+#include "bank_source.h"
+#include "test_support.h"
+
+namespace {
+
+std::string source(const std::string& questions, const std::string& title = "Test Bank") {
+  return "# a source\ntitle: " + title + "\n" + questions;
+}
+
+std::string question(const std::string& text = "Which planet is known as the Red Planet?",
+                     const std::string& right = "b", const std::string& answerB = "Mars") {
+  return "\nq: " + text + "\na: Venus\nb: " + answerB + "\nc: Jupiter\nd: Saturn\nright: " + right +
+         "\nlevel: easy\n";
+}
+
+TEST(BankSource, QuestionsWrapAtBlanksIntoTwoLines) {
+  struct Case {
+    const char* text;
+    std::optional<std::pair<std::string, std::string>> lines;
+  };
+  const Case cases[] = {
+      {"Which planet is known as the Red Planet?", {{"Which planet is known as the Red", "Planet?"}}},
+      {"Short one?", {{"Short one?", ""}}},
+      {"Put the break | exactly here", {{"Put the break", "exactly here"}}},
+      {"A line of exactly thirty-six chars!! and more", {{"A line of exactly thirty-six chars!!", "and more"}}},
+      {"This question is far too long to fit into the two lines of thirty-six characters", std::nullopt},
+      {"Supercalifragilisticexpialidociously-long-word", std::nullopt},
+      {"one | two | three", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bank::wrapQuestion(c.text), c.lines) << c.text;
+}
+
+TEST(BankSource, ABankIsLaidOutWithItsTextsPadded) {
+  const auto compiled = bank::compileSource(source(question() + question("Second?", "d")));
+  ASSERT_TRUE(compiled.errors.empty()) << compiled.errors[0].message;
+  const auto bytes = bank::encodeBank(compiled.bank);
+  const std::string text(bytes.begin(), bytes.end());
+  ASSERT_EQ(text.size(), 30u + 2 * 153);
+  EXPECT_EQ(text.substr(0, 30), "Test Bank           0000000030");
+  EXPECT_EQ(text.substr(30, 36), kt::padded("Which planet is known as the Red", 36));
+  EXPECT_EQ(text.substr(66, 36), kt::padded("Planet?", 36));
+  EXPECT_EQ(text.substr(102, 20), kt::padded("Venus", 20));
+  EXPECT_EQ(text.substr(122, 20), kt::padded("Mars", 20));
+  EXPECT_EQ(text[182], '2');
+  EXPECT_EQ(text[30 + 153 + 152], '4');
+  EXPECT_EQ(compiled.questions[1].level, "easy");
+}
+
+TEST(BankSource, WhatWouldBreakTheGameIsRefusedWithItsLine) {
+  struct Case {
+    std::string text;
+    int line;
+    std::string part;
+  };
+  const Case cases[] = {
+      {source(question("1999 was the year of what?")), 4, "begins with '1'"},
+      {source(question("-40 degrees is the same in which scales?")), 4, "begins with '-'"},
+      {source(question("Which planet?", "b", "Mars, the red fourth planet")), 6, "at most 19 fit"},
+      {source(question("Which planet?", "e")), 9, "letter from a to d"},
+      {source("\nq: Which planet?\na: Venus\nb: Mars\nc: Jupiter\nright: a\n"), 4, "has no answer D"},
+      {source("\nq: Which planet?\na: Venus\nb: Mars\nc: Jupiter\nd: Saturn\n"), 4, "no 'right:' line"},
+      {source(question("This question is far too long to fit into the two lines of thirty-six characters")), 4,
+       "two lines of 36"},
+      {source(question() + "colour: red\n"), 11, "unknown key"},
+      {source(question("Which caf\xC3\xA9 is it?")), 4, "printable ASCII"},
+      {source(question(), "A title that is much too long"), 2, "at most 20 fit"},
+      {source(question() + "b: Again\n"), 11, "second 'b:'"},
+  };
+  for (const Case& c : cases) {
+    const auto compiled = bank::compileSource(c.text);
+    ASSERT_FALSE(compiled.errors.empty()) << c.part;
+    EXPECT_EQ(compiled.errors[0].line, c.line) << c.part;
+    EXPECT_NE(compiled.errors[0].message.find(c.part), std::string::npos) << compiled.errors[0].message;
+  }
+}
+
+TEST(BankSource, ABankWritesBackAsTheSourceItCameFrom) {
+  const auto compiled = bank::compileSource(source(question() + question("Put it | on two lines", "c")));
+  ASSERT_TRUE(compiled.errors.empty());
+  const auto again = bank::compileSource(bank::toSource(compiled.bank));
+  ASSERT_TRUE(again.errors.empty());
+  EXPECT_EQ(bank::encodeBank(again.bank), bank::encodeBank(compiled.bank));
+}
+
+std::vector<std::uint8_t> fullBank(int category) {
+  const std::string text = kt::fixtureBank(category, bank::recordsFor(category));
+  return {text.begin(), text.end()};
+}
+
+TEST(BankCheck, AFullBankOfTheRightSizeIsGood) {
+  for (int category = 1; category <= 4; ++category) {
+    const auto report = bank::checkBank(fullBank(category), category);
+    EXPECT_TRUE(report.errors.empty()) << category << ": " << report.errors[0];
+    EXPECT_EQ(report.stats.records, bank::recordsFor(category));
+    EXPECT_EQ(report.stats.rightCounts[0], bank::recordsFor(category) / 4);
+    EXPECT_EQ(report.stats.longestRun, 1u);
+  }
+}
+
+TEST(BankCheck, FaultsAreNamedByRecord) {
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> spoil;
+    std::string message;
+  };
+  const auto at = [](std::size_t record, std::size_t offset) { return 30 + 153 * record + offset; };
+  const Case cases[] = {
+      {"short", [](auto& b) { b.resize(b.size() - 153); }, "holds 500 records, 76530 bytes"},
+      {"digit", [&](auto& b) { b[at(7, 152)] = '5'; }, "record 7 (quiz 1, question 8): the right answer is '5'"},
+      {"line feed", [&](auto& b) { b[at(21, 40)] = '\n'; }, "record 21 (quiz 2, question 2): question line 2 holds a line feed"},
+      {"ctrl-z", [&](auto& b) { b[at(3, 80)] = 0x1A; }, "answer A holds a Ctrl-Z"},
+      {"blank answer", [&](auto& b) { std::fill(b.begin() + at(9, 112), b.begin() + at(9, 132), ' '); },
+       "record 9 (quiz 1, question 10): answer C is blank"},
+      {"leading digit", [&](auto& b) { b[at(4, 0)] = '7'; }, "record 4 (quiz 1, question 5): question line 1 begins with '7'"},
+      {"position off a record", [](auto& b) { std::copy_n("0000000031", 10, b.begin() + 20); }, "not the start of a record"},
+      {"position too late", [](auto& b) { std::copy_n("0000075000", 10, b.begin() + 20); }, "run past the last record"},
+      {"position not a number", [](auto& b) { std::copy_n("abcdefghij", 10, b.begin() + 20); }, "holds no number"},
+  };
+  for (const Case& c : cases) {
+    auto bytes = fullBank(1);
+    c.spoil(bytes);
+    const auto report = bank::checkBank(bytes, 1);
+    bool found = false;
+    for (const auto& e : report.errors) found = found || e.find(c.message) != std::string::npos;
+    EXPECT_TRUE(found) << c.what << ": " << (report.errors.empty() ? "no errors" : report.errors[0]);
+  }
+  auto wrapped = fullBank(1);
+  std::copy_n("0000076530", 10, wrapped.begin() + 20);  // after the 25th quiz: the game wraps
+  EXPECT_TRUE(bank::checkBank(wrapped, 1).errors.empty());
+}
+
+TEST(BankCheck, StatisticsShowSpreadRunsAndRepeats) {
+  auto bytes = fullBank(4);
+  for (std::size_t record = 10; record < 14; ++record) bytes[30 + 153 * record + 152] = '2';
+  // record 40 gets the answers of record 41
+  std::copy_n(bytes.begin() + 30 + 153 * 41 + 72, 80, bytes.begin() + 30 + 153 * 40 + 72);
+  const auto stats = bank::checkBank(bytes, 4).stats;
+  EXPECT_EQ(stats.longestRun, 5u);
+  EXPECT_EQ(stats.longestRunLetter, 'B');
+  EXPECT_EQ(stats.longestRunStart, 9u) << "record 9 is a B too";
+  ASSERT_EQ(stats.repeatedAnswerSets.size(), 1u);
+  EXPECT_EQ(stats.repeatedAnswerSets[0], (std::pair<std::size_t, std::size_t>{40, 41}));
+  EXPECT_EQ(stats.longestAnswer, 15u);
+  const std::string text = bank::formatStats(stats);
+  EXPECT_NE(text.find("longest run of one right letter: 5 (B, from record 9)"), std::string::npos) << text;
+}
+
+TEST(BankFormat, CategoriesComeFromTheExtension) {
+  EXPECT_EQ(bank::categoryFromName("CATEGORY.A"), 1);
+  EXPECT_EQ(bank::categoryFromName("disk/category.d"), 4);
+  EXPECT_EQ(bank::categoryFromName("CATEGORY.E"), std::nullopt);
+  EXPECT_EQ(bank::categoryFromName("bank.bin"), std::nullopt);
+  EXPECT_EQ(bank::fileSizeFor(1), 76530u);
+  EXPECT_EQ(bank::fileSizeFor(4), 39810u);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The kwizzo and kwizzo-bank programs as a user runs them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "test_support.h"
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Result runCommand(const std::string& command, const kt::TempDir& dir, const std::string& input = "") {
+  const auto in = dir.path() / "stdin";
+  kt::writeFile(in, input);
+  const std::string line = command + " <" + in.string() + " >" + (dir.path() / "stdout").string() + " 2>" +
+                           (dir.path() / "stderr").string();
+  const int raw = std::system(line.c_str());
+  Result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = kt::readFile(dir.path() / "stdout");
+  r.err = kt::readFile(dir.path() / "stderr");
+  return r;
+}
+
+const std::string kKwizzo = KWIZZO_PROGRAM;
+const std::string kBank = KWIZZO_BANK_TOOL;
+
+TEST(KwizzoProgram, HelpVersionAndBadOptions) {
+  kt::TempDir dir;
+  const Result help = runCommand(kKwizzo + " --help", dir);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: kwizzo"), std::string::npos);
+  EXPECT_NE(help.out.find("--keys FILE"), std::string::npos);
+  const Result version = runCommand(kKwizzo + " --version", dir);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("kwizzo ", 0), 0u);
+  for (const char* bad : {"--frobnicate", "--adapters purple", "--drive Z=/tmp", "--drive A=/no/such/dir",
+                          "--current-drive Q", "--trace x", "--host script", "extra"}) {
+    const Result r = runCommand(kKwizzo + " " + bad, dir);
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_NE(r.err.find("kwizzo: "), std::string::npos) << bad;
+  }
+}
+
+TEST(KwizzoProgram, ABadKeysFileStopsBeforeTheRunAndNamesTheLine) {
+  kt::TempDir dir;
+  kt::writeFile(dir.path() / "keys", "Space\n# fine so far\nCtrl-Q-X\n");
+  const Result r = runCommand(kKwizzo + " --keys " + (dir.path() / "keys").string() + " --drive A=" +
+                                  dir.folder("a").string(),
+                              dir);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("line 3: unknown key 'Ctrl-Q-X'"), std::string::npos) << r.err;
+  EXPECT_TRUE(kt::fs::is_empty(dir.path() / "a")) << "nothing ran: no qg.dat written";
+}
+
+TEST(KwizzoProgram, KeysFromStandardInputTraceToStandardOutputAndSound) {
+  kt::TempDir dir;
+  kt::Disks disks;
+  kt::SettingsText settings;
+  settings.sound = 1;
+  kt::makeDisks(disks, settings);
+  const auto wav = dir.path() / "title.wav";
+  const Result r = runCommand(kKwizzo + " --keys - --trace - --wav " + wav.string() + " --adapters mono --drive A=" +
+                                  disks.game.string() + " --drive B=" + disks.questions.string(),
+                              dir, "Break\n");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.out.find("{\"ev\":\"screen\""), std::string::npos);
+  EXPECT_NE(r.out.find("{\"ev\":\"exit\""), std::string::npos);
+  const std::string sound = kt::readFile(wav);
+  ASSERT_GT(sound.size(), 44u);
+  EXPECT_EQ(sound.substr(0, 4), "RIFF");
+  // The last trace event gives the length of the run; the WAV holds that much sound.
+  const auto lastLine = r.out.substr(r.out.rfind("{\"ev\""));
+  const double ms = testing_json::parse(lastLine)["t"].number();
+  EXPECT_NEAR(static_cast<double>(sound.size() - 44) / 2, ms * 48, 2);
+}
+
+TEST(KwizzoProgram, ThePlayersDisksAreMadeFromTheBundledOnesOnce) {
+  kt::TempDir dir;
+  const auto data = dir.path() / "data";
+  const std::string command = kKwizzo + " --keys - --data " + data.string() + " --adapters mono";
+  // First run: the configuration menu, then Ctrl-Break at the title.
+  Result r = runCommand(command, dir, "n\na\nb\nc\nd\na\nb\ny\nBreak\n");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(kt::readFile(data / "game-disk" / "hiscore.dat"), "00");
+  EXPECT_EQ(kt::readFile(data / "game-disk" / "qg.dat"), "0970980991001000A:B:");
+  EXPECT_TRUE(kt::fs::exists(data / "question-disk" / "CATEGORY.D"));
+  EXPECT_TRUE(kt::fs::exists(data / "hard-disk" / "CATEGORY.A"));
+  EXPECT_TRUE(kt::fs::exists(data / "hard-disk" / "hiscore.dat"));
+  EXPECT_EQ(kt::readFile(data / "question-disk" / "CATEGORY.A"),
+            kt::readFile(kt::fs::path(KWIZZO_BUNDLED_DISKS) / "question-disk" / "CATEGORY.A"));
+  kt::writeFile(data / "game-disk" / "hiscore.dat", "55");
+  r = runCommand(command, dir, "Break\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(kt::readFile(data / "game-disk" / "hiscore.dat"), "55") << "a second run keeps the player's disk";
+}
+
+TEST(BankProgram, BuildCheckShowAndPosition) {
+  kt::TempDir dir;
+  std::string text = "title: Tiny\n";
+  for (int i = 0; i < 40; ++i) {
+    text += "q: Question number " + std::to_string(i) + " here?\na: One\nb: Two\nc: Three\nd: Four " +
+            std::to_string(i) + "\nright: " + std::string(1, static_cast<char>('a' + i % 4)) + "\n";
+  }
+  kt::writeFile(dir.path() / "tiny.txt", text);
+  const auto bank = (dir.path() / "CATEGORY.B").string();
+  Result r = runCommand(kBank + " build " + (dir.path() / "tiny.txt").string() + " -o " + bank, dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("40 questions"), std::string::npos);
+
+  r = runCommand(kBank + " check " + bank, dir);
+  EXPECT_EQ(r.status, 1) << "40 records are too few for a category";
+  EXPECT_NE(r.out.find("holds 500 records"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("A 10 (25.0%)"), std::string::npos) << r.out;
+
+  r = runCommand(kBank + " position " + bank + " --quiz 2", dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(kt::readFile(bank).substr(20, 10), "0000003090");
+  r = runCommand(kBank + " position " + bank + " --quiz 3", dir);
+  EXPECT_EQ(r.status, 2) << "quiz 3 would run past the last record";
+  r = runCommand(kBank + " position " + bank + " --reset", dir);
+  EXPECT_EQ(kt::readFile(bank).substr(20, 10), "0000000030");
+
+  r = runCommand(kBank + " show " + bank + " --record 5", dir);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("record 5 (quiz 1, question 6)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("B) Two   <- right"), std::string::npos) << r.out;
+
+  r = runCommand(kBank + " source " + bank, dir);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("q: Question number 7 here?\na: One"), std::string::npos) << r.out;
+
+  kt::writeFile(dir.path() / "bad.txt", "title: Bad\nq: 3 is a number?\na: x\nb: y\nc: z\nd: w\nright: a\n");
+  r = runCommand(kBank + " build " + (dir.path() / "bad.txt").string() + " -o " + (dir.path() / "bad.A").string(), dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("bad.txt:2: question 1 begins with '3'"), std::string::npos) << r.err;
+  EXPECT_FALSE(kt::fs::exists(dir.path() / "bad.A"));
+}
+
+}  // namespace
