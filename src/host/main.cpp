@@ -70,7 +70,7 @@ int runScriptHost(const host::Options& options, const pc::MachineConfig& config)
     wav = std::make_unique<host::WavWriter>(file, host::SpeakerRenderer::kSampleRate);
   }
 
-  const int status = host::runScript(config, std::move(keys.events), trace, wav.get());
+  const int status = host::runScript(config, std::move(keys.events), trace, wav.get(), options.shotsDir);
   if (wav && !wav->finish()) std::cerr << "kwizzo: could not write the WAV file\n";
   if (trace != nullptr && !trace->good()) std::cerr << "kwizzo: could not write the trace\n";
   return status;

@@ -16,6 +16,7 @@ const char* const kUsage =
     "  --trace FILE          with --keys: write the trace as JSON Lines (- for\n"
     "                        standard output)\n"
     "  --wav FILE            with --keys: write the speaker's sound as a WAV file\n"
+    "  --shots DIR           with --keys: write each screen of the trace as a PNG in DIR\n"
     "\n"
     "The virtual PC:\n"
     "  --adapters KIND       display adapters fitted: mono, colour or both (default)\n"
@@ -67,7 +68,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       continue;
     }
     static const std::vector<std::string> kWithValue = {
-        "--host", "--keys", "--trace", "--wav", "--adapters", "--drive", "--current-drive",
+        "--host", "--keys", "--trace", "--wav", "--shots", "--adapters", "--drive", "--current-drive",
         "--data"};
     bool known = false;
     for (const auto& option : kWithValue) known = known || option == name;
@@ -90,6 +91,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       o.traceFile = *v;
     } else if (name == "--wav") {
       o.wavFile = *v;
+    } else if (name == "--shots") {
+      std::error_code error;
+      if (!std::filesystem::is_directory(*v, error)) return fail("--shots " + *v + ": no such folder");
+      o.shotsDir = *v;
     } else if (name == "--adapters") {
       if (*v == "mono") {
         o.monoAdapter = true;
@@ -129,8 +134,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     }
     o.host = HostKind::Script;
   }
-  if ((o.traceFile || o.wavFile) && o.host != HostKind::Script) {
-    return fail("--trace and --wav go with --keys");
+  if ((o.traceFile || o.wavFile || o.shotsDir) && o.host != HostKind::Script) {
+    return fail("--trace, --wav and --shots go with --keys");
   }
   if (o.host == HostKind::Script && !o.keysFile) return fail("the script host needs --keys FILE");
   return parsed;

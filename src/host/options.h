@@ -15,6 +15,7 @@ struct Options {
   std::optional<std::string> keysFile;   // "-" is standard input
   std::optional<std::string> traceFile;  // "-" is standard output
   std::optional<std::string> wavFile;
+  std::optional<std::filesystem::path> shotsDir;  // a PNG of each screen of the trace
   bool monoAdapter = true;
   bool colourAdapter = true;
   std::array<std::optional<std::filesystem::path>, 4> drives{};

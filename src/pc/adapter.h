@@ -8,6 +8,9 @@ namespace pc {
 
 enum class AdapterKind : std::uint8_t { Mono, Colour };
 
+// The colour adapter's colour select register: background colour, palette.
+inline constexpr std::uint16_t kColourSelectPort = 0x3D9;
+
 // Geometry of a BIOS video mode.
 struct ModeInfo {
   bool graphics = false;

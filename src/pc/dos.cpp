@@ -20,6 +20,7 @@ std::optional<OpenMode> parseOpenMode(std::string_view mode) {
   if (mode == "w") return OpenMode::Write;
   if (mode == "a") return OpenMode::Append;
   if (mode == "rw") return OpenMode::ReadWrite;
+  if (mode == "rb") return OpenMode::Read;
   return std::nullopt;
 }
 
@@ -136,7 +137,7 @@ std::optional<fs::path> Dos::find(const DosName& name) const {
   return match;
 }
 
-std::unique_ptr<DosFile> Dos::openFile(std::string_view text, OpenMode mode) const {
+std::unique_ptr<DosFile> Dos::openFile(std::string_view text, OpenMode mode, bool binary) const {
   const auto name = parseDosName(text);
   if (!name) return nullptr;
   const char drive = name->drive == 0 ? currentDrive_ : name->drive;
@@ -157,13 +158,13 @@ std::unique_ptr<DosFile> Dos::openFile(std::string_view text, OpenMode mode) con
   }
   auto bytes = readWhole(*existing);
   if (!bytes) return nullptr;
-  return std::make_unique<DosFile>(*existing, mode, std::move(*bytes), false);
+  return std::make_unique<DosFile>(*existing, mode, std::move(*bytes), false, binary);
 }
 
 DosFile* Dos::open(std::string_view name, std::string_view modeText) {
   const auto mode = parseOpenMode(modeText);
   if (!mode) return nullptr;
-  auto file = openFile(name, *mode);
+  auto file = openFile(name, *mode, modeText == "rb");
   if (!file) return nullptr;
   open_.push_back(std::move(file));
   return open_.back().get();

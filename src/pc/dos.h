@@ -49,7 +49,7 @@ class Dos {
 
  private:
   static int driveIndex(char drive);
-  std::unique_ptr<DosFile> openFile(std::string_view name, OpenMode mode) const;
+  std::unique_ptr<DosFile> openFile(std::string_view name, OpenMode mode, bool binary) const;
 
   std::array<std::optional<std::filesystem::path>, 4> drives_;
   char currentDrive_ = 'A';

@@ -10,12 +10,13 @@ constexpr std::uint8_t kCtrlZ = 0x1A;
 }
 
 DosFile::DosFile(std::filesystem::path hostPath, OpenMode mode, std::vector<std::uint8_t> bytes,
-                 bool created)
-    : hostPath_(std::move(hostPath)), mode_(mode), bytes_(std::move(bytes)), dirty_(created) {
+                 bool created, bool binary)
+    : binary_(binary), hostPath_(std::move(hostPath)), mode_(mode), bytes_(std::move(bytes)), dirty_(created) {
   if (mode_ == OpenMode::Append) position_ = bytes_.size();
 }
 
 std::size_t DosFile::dataEnd() {
+  if (binary_) return bytes_.size();
   if (!dataEndKnown_) {
     dataEnd_ = static_cast<std::size_t>(std::find(bytes_.begin(), bytes_.end(), kCtrlZ) -
                                         bytes_.begin());
@@ -33,7 +34,7 @@ int DosFile::getc() {
   const std::size_t end = dataEnd();
   if (position_ >= end) return kEnd;
   const std::uint8_t byte = bytes_[position_++];
-  if (byte == '\r' && position_ < end && bytes_[position_] == '\n') {
+  if (!binary_ && byte == '\r' && position_ < end && bytes_[position_] == '\n') {
     ++position_;
     return '\n';
   }

@@ -11,16 +11,16 @@ namespace pc {
 
 enum class OpenMode : std::uint8_t { Read, Write, Append, ReadWrite };
 
-// An open DOS file in text mode. The whole file is held in memory while it is
-// open; a file opened for writing is saved when it is closed, atomically.
-// Reading turns CR LF into LF and ends the data at the first Ctrl-Z; seeking
-// uses raw byte offsets.
+// An open DOS file, in text mode unless opened "rb". The whole file is held in
+// memory while it is open; a file opened for writing is saved when it is
+// closed, atomically. Text-mode reading turns CR LF into LF and ends the data
+// at the first Ctrl-Z; seeking uses raw byte offsets.
 class DosFile {
  public:
   static constexpr int kEnd = -1;
 
   DosFile(std::filesystem::path hostPath, OpenMode mode, std::vector<std::uint8_t> bytes,
-          bool created);
+          bool created, bool binary = false);
 
   int getc();
   void ungetc(int character);
@@ -35,6 +35,7 @@ class DosFile {
 
  private:
   std::size_t dataEnd();
+  bool binary_ = false;  // "rb": bytes as they are, no CR LF and no Ctrl-Z
   void put(std::uint8_t byte);
 
   std::filesystem::path hostPath_;

@@ -56,6 +56,14 @@ bool Machine::pressKey(std::uint16_t word) {
   return stored;
 }
 
+void Machine::outPort(std::uint16_t port, std::uint8_t value) {
+  if (port == kColourSelectPort) {
+    colour_.colourSelect = value;
+  } else {
+    speaker_.writePort(port, value, now());
+  }
+}
+
 std::uint16_t Machine::keyWaiting() const { return keyboard_.peek().value_or(0); }
 
 std::uint16_t Machine::readKeyWord() {

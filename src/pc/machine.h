@@ -63,7 +63,7 @@ class Machine {
     if (host_ != nullptr) host_->soundCalled(*this, call);
   }
 
-  void outPort(std::uint16_t port, std::uint8_t value) { speaker_.writePort(port, value, now()); }
+  void outPort(std::uint16_t port, std::uint8_t value);
   std::uint8_t inPort(std::uint16_t port) const { return speaker_.readPort(port); }
 
  private:

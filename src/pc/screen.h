@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "pc/adapter.h"
@@ -19,6 +20,11 @@ struct Screen {
   int rows = 25;
   std::vector<std::uint8_t> characters;  // rows * columns
   std::vector<std::uint8_t> attributes;
+  // Graphics mode: each 8x8 cell read back as a character in two colours;
+  // kNotACharacter where the cell is no character of the font.
+  std::vector<std::int8_t> foregrounds;
+  std::vector<std::int8_t> backgrounds;
+  static constexpr std::int8_t kNotACharacter = -1;
   bool cursorShown = false;
   int cursorRow = 0;
   int cursorColumn = 0;
@@ -31,9 +37,21 @@ struct Screen {
   std::uint8_t attribute(int row, int column) const {
     return attributes[static_cast<std::size_t>(row * columns + column)];
   }
+  bool isCharacter(int row, int column) const {
+    return !graphics || foregrounds[static_cast<std::size_t>(row * columns + column)] != kNotACharacter;
+  }
 };
 
 Screen readScreen(const Adapter& adapter);
+
+// One 8x8 cell of the 320x200 screen as a character of the font drawn in two
+// colours, when it is one.
+struct CellCharacter {
+  std::uint8_t code = ' ';
+  int foreground = 0;
+  int background = 0;
+};
+std::optional<CellCharacter> readGraphicsCell(const Adapter& adapter, int row, int column);
 Screen readScreen(const Machine& machine);
 
 }  // namespace pc

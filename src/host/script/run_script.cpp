@@ -6,9 +6,9 @@
 namespace host {
 
 int runScript(const pc::MachineConfig& config, std::vector<KeyEvent> events, std::ostream* trace,
-              WavWriter* wav) {
+              WavWriter* wav, std::optional<std::filesystem::path> shots) {
   pc::Machine machine(config);
-  ScriptHost script(std::move(events), trace, wav);
+  ScriptHost script(std::move(events), trace, wav, std::move(shots));
   kwizzo::clearProgramMemory();
   const pc::RunResult result = pc::runProgram(machine, script, kwizzo::kwizzoMain);
   return script.finish(machine, result);

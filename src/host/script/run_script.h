@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -12,6 +14,6 @@ namespace host {
 // Loads the program afresh into a new machine and runs it under the script
 // host. Returns kwizzo's exit status.
 int runScript(const pc::MachineConfig& config, std::vector<KeyEvent> events, std::ostream* trace,
-              WavWriter* wav = nullptr);
+              WavWriter* wav = nullptr, std::optional<std::filesystem::path> shots = std::nullopt);
 
 }  // namespace host

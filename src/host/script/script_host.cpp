@@ -2,12 +2,16 @@
 
 #include <utility>
 
+#include <cstdio>
+
+#include "host/shots/screen_image.h"
 #include "pc/screen.h"
 
 namespace host {
 
-ScriptHost::ScriptHost(std::vector<KeyEvent> events, std::ostream* trace, WavWriter* wav)
-    : events_(std::move(events)), wav_(wav) {
+ScriptHost::ScriptHost(std::vector<KeyEvent> events, std::ostream* trace, WavWriter* wav,
+                       std::optional<std::filesystem::path> shots)
+    : events_(std::move(events)), shots_(std::move(shots)), wav_(wav) {
   if (trace != nullptr) trace_.emplace(*trace);
 }
 
@@ -33,7 +37,13 @@ void ScriptHost::timeAdvanced(pc::Machine& machine) {
 void ScriptHost::showScreen(pc::Machine& machine) {
   ++screens_;
   screenIsLatest_ = true;
-  if (trace_) trace_->screen(machine.now(), pc::readScreen(machine));
+  std::string png;
+  if (shots_) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%04zu.png", screens_);
+    if (writePng((*shots_ / name).string(), renderScreen(machine.shownAdapter()))) png = name;
+  }
+  if (trace_) trace_->screen(machine.now(), pc::readScreen(machine), png);
 }
 
 void ScriptHost::keyAwaited(pc::Machine& machine) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -18,7 +19,8 @@ namespace host {
 // feeding it the keys of a keys file and writing what happens as a trace.
 class ScriptHost : public pc::HostLink {
  public:
-  ScriptHost(std::vector<KeyEvent> events, std::ostream* trace, WavWriter* wav);
+  ScriptHost(std::vector<KeyEvent> events, std::ostream* trace, WavWriter* wav,
+             std::optional<std::filesystem::path> shots = std::nullopt);
 
   void timeAdvanced(pc::Machine& machine) override;
   void keyAwaited(pc::Machine& machine) override;
@@ -43,6 +45,7 @@ class ScriptHost : public pc::HostLink {
   std::size_t next_ = 0;
   pc::Nanoseconds lastDelivery_ = 0;
   std::optional<TraceWriter> trace_;
+  std::optional<std::filesystem::path> shots_;
   WavWriter* wav_;
   SpeakerRenderer renderer_;
   std::vector<std::int16_t> samples_;

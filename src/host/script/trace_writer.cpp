@@ -49,31 +49,51 @@ void TraceWriter::begin(std::string_view event, pc::Nanoseconds t) {
   out_ << "{\"ev\":\"" << event << "\",\"t\":" << formatMilliseconds(t);
 }
 
-void TraceWriter::screen(pc::Nanoseconds t, const pc::Screen& screen) {
-  begin("screen", t);
-  out_ << ",\"adapter\":\"" << (screen.adapter == pc::AdapterKind::Mono ? "mono" : "colour")
-       << "\",\"mode\":" << static_cast<int>(screen.mode) << ",\"text\":[";
-  for (int row = 0; row < screen.rows; ++row) {
-    std::string line = "\"";
-    for (int column = 0; column < screen.columns; ++column) {
-      const std::uint8_t c = screen.character(row, column);
-      if (c == '"' || c == '\\') line += '\\';
-      pc::appendCodePage437(line, c);
-    }
-    out_ << (row ? "," : "") << line << '"';
-  }
-  out_ << "],\"attr\":[";
+void TraceWriter::screen(pc::Nanoseconds t, const pc::Screen& screen, std::string_view png) {
   static constexpr char kHex[] = "0123456789abcdef";
-  for (int row = 0; row < screen.rows; ++row) {
-    std::string line;
-    for (int column = 0; column < screen.columns; ++column) {
+  begin("screen", t);
+  out_ << ",\"adapter\":\"" << (screen.adapter == pc::AdapterKind::Mono ? "mono" : "colour") << "\",\"mode\":";
+  if (screen.graphics) {
+    out_ << "\"gfx\"";
+  } else {
+    out_ << static_cast<int>(screen.mode);
+  }
+  const auto rows = [&](const char* name, auto cell) {
+    out_ << ",\"" << name << "\":[";
+    for (int row = 0; row < screen.rows; ++row) {
+      std::string line;
+      for (int column = 0; column < screen.columns; ++column) cell(line, row, column);
+      out_ << (row ? "," : "") << '"' << line << '"';
+    }
+    out_ << ']';
+  };
+  rows("text", [&](std::string& line, int row, int column) {
+    if (!screen.isCharacter(row, column)) {
+      pc::appendUtf8(line, U'\u2591');
+      return;
+    }
+    const std::uint8_t c = screen.character(row, column);
+    if (c == '"' || c == '\\') line += '\\';
+    pc::appendCodePage437(line, c);
+  });
+  if (screen.graphics) {
+    const auto colours = [&](const std::vector<std::int8_t>& of) {
+      return [&screen, &of](std::string& line, int row, int column) {
+        const std::int8_t c = of[static_cast<std::size_t>(row * screen.columns + column)];
+        line += c == pc::Screen::kNotACharacter ? '.' : kHex[c & 15];
+      };
+    };
+    rows("fg", colours(screen.foregrounds));
+    rows("bg", colours(screen.backgrounds));
+  } else {
+    rows("attr", [&](std::string& line, int row, int column) {
       const std::uint8_t a = screen.attribute(row, column);
       line += kHex[a >> 4];
       line += kHex[a & 15];
-    }
-    out_ << (row ? "," : "") << '"' << line << '"';
+    });
   }
-  out_ << "]}\n";
+  if (!png.empty()) out_ << ",\"png\":" << jsonString(png);
+  out_ << "}\n";
 }
 
 void TraceWriter::key(pc::Nanoseconds t, std::uint16_t word, bool lost) {

@@ -22,7 +22,7 @@ class TraceWriter {
  public:
   explicit TraceWriter(std::ostream& out) : out_(out) {}
 
-  void screen(pc::Nanoseconds t, const pc::Screen& screen);
+  void screen(pc::Nanoseconds t, const pc::Screen& screen, std::string_view png = {});
   void key(pc::Nanoseconds t, std::uint16_t word, bool lost);
   void sound(pc::Nanoseconds t, const pc::SoundCall& call);
   void open(pc::Nanoseconds t, std::string_view name, std::string_view mode, bool ok);
