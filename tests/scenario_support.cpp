@@ -6,17 +6,17 @@ std::string rightKey(std::size_t record) {
   return std::string(1, static_cast<char>('a' + fixtureRight(record) - 1));
 }
 
-std::string quizKeys(const std::vector<int>& steps, std::size_t firstRecord, int tickCount) {
+std::string quizKeys(const std::vector<int>& steps, std::size_t firstRecord, int tickCount, int readingCounts) {
   std::string keys;
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    if (steps[i] > 0) keys += answerAtStep(steps[i], rightKey(firstRecord + i), tickCount);
+    if (steps[i] > 0) keys += answerAtStep(steps[i], rightKey(firstRecord + i), tickCount, readingCounts);
     keys += "Space\n";
   }
   return keys;
 }
 
-std::string quizAtStep(int step, std::size_t firstRecord, int tickCount) {
-  return quizKeys(std::vector<int>(20, step), firstRecord, tickCount);
+std::string quizAtStep(int step, std::size_t firstRecord, int tickCount, int readingCounts) {
+  return quizKeys(std::vector<int>(20, step), firstRecord, tickCount, readingCounts);
 }
 
 SettingsText monoSettings() { return SettingsText{}; }

@@ -14,8 +14,9 @@ inline constexpr const char* kToFirstQuestion = "Space\nSpace\nn\n1\nn\nSpace\n"
 // Keys for the 20 questions of a quiz that starts at record `firstRecord`:
 // question i answered right at countdown step steps[i] (0: left to run out),
 // each followed by the key that starts the next question.
-std::string quizKeys(const std::vector<int>& steps, std::size_t firstRecord = 0, int tickCount = 4000);
-std::string quizAtStep(int step, std::size_t firstRecord = 0, int tickCount = 4000);
+std::string quizKeys(const std::vector<int>& steps, std::size_t firstRecord = 0, int tickCount = 4000,
+                     int readingCounts = 47500);
+std::string quizAtStep(int step, std::size_t firstRecord = 0, int tickCount = 4000, int readingCounts = 47500);
 
 // The letter key of a fixture record's right answer.
 std::string rightKey(std::size_t record);

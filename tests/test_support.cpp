@@ -199,11 +199,11 @@ std::string trimmed(std::string_view text) {
   return std::string(text);
 }
 
-std::string answerAtStep(int step, const std::string& key, int tickCount) {
-  // The reading pause of 47500 counts, then per step the busy-wait of 1.5 times
-  // the tick count, the poll, and a silent pause of 1000 counts; 15 us a count.
+std::string answerAtStep(int step, const std::string& key, int tickCount, int readingCounts) {
+  // The reading pause, then per step the busy-wait of 1.5 times the tick
+  // count, the poll, and a silent pause of 1000 counts; 15 us a count.
   const double countMs = 0.015;
-  const double pollMs = 47500 * countMs + step * 1.5 * tickCount * countMs + (step - 1) * 1000 * countMs;
+  const double pollMs = readingCounts * countMs + step * 1.5 * tickCount * countMs + (step - 1) * 1000 * countMs;
   char line[64];
   std::snprintf(line, sizeof line, "+%.3f %s\n", pollMs - 1.0, key.c_str());
   return line;

@@ -95,6 +95,8 @@ std::string trimmed(std::string_view text);
 
 // Keys that answer one question at countdown step `step` (1 shows 99), after the
 // key that started it, for a monochrome quiz with sound off at `tickCount`.
-std::string answerAtStep(int step, const std::string& key, int tickCount = 4000);
+// The colour display reads for 75000 counts, the monochrome one for 47500.
+std::string answerAtStep(int step, const std::string& key, int tickCount = 4000, int readingCounts = 47500);
+inline constexpr int kColourReading = 75000;
 
 }  // namespace kt

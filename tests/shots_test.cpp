@@ -1,0 +1,90 @@
+// Pictures of the screens: the script host's --shots and the rendering behind it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "host/shots/screen_image.h"
+#include "pc/cga_pixels.h"
+#include "pc/machine.h"
+#include "test_support.h"
+
+namespace {
+
+std::pair<int, int> pngSize(const std::string& bytes) {
+  const auto word = [&](std::size_t at) {
+    return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+  };
+  return {word(16), word(20)};
+}
+
+std::uint32_t rgb(const host::Image& image, int x, int y) {
+  const auto p = image.pixel(x, y);
+  return static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
+}
+
+TEST(Shots, EveryScreenOfTheTraceGetsAPictureAtItsRealSize) {
+  kt::Disks disks;
+  kt::makeDisks(disks, std::nullopt);
+  const auto shots = disks.dir.folder("shots");
+  kt::writeFile(disks.dir.path() / "keys", "n\na\nb\nc\nd\na\nb\ny\ny\n");
+  const std::string command = std::string(KWIZZO_PROGRAM) + " --keys " + (disks.dir.path() / "keys").string() +
+                              " --trace " + (disks.dir.path() / "trace").string() + " --shots " + shots.string() +
+                              " --drive A=" + disks.game.string() + " --drive B=" + disks.questions.string();
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  const std::string trace = kt::readFile(disks.dir.path() / "trace");
+  EXPECT_NE(trace.find("\"png\":\"0001.png\""), std::string::npos);
+  EXPECT_EQ(pngSize(kt::readFile(shots / "0001.png")), (std::pair{720, 350})) << "the monochrome menu";
+  EXPECT_EQ(pngSize(kt::readFile(shots / "0010.png")), (std::pair{320, 200})) << "the colour title";
+  EXPECT_EQ(kt::readFile(shots / "0001.png").substr(1, 3), "PNG");
+}
+
+TEST(Shots, AdaptersAreDrawnInTheirOwnColours) {
+  pc::MachineConfig config;
+  pc::Machine m(config);
+  auto& mono = m.monoAdapter();
+  mono.writeWord(0, 0x07DB);           // a full block, normal
+  mono.writeWord(2, 0x0FDB);           // bright
+  mono.writeWord(4, 0x70DB);           // reverse: a block of black on grey
+  mono.writeWord(6, 0x00DB);           // blank
+  mono.writeWord(8, 0x0120);           // an underlined blank
+  mono.writeWord(10, 0x07C4);          // a line-drawing character fills its ninth column
+  const host::Image monoImage = host::renderScreen(mono);
+  ASSERT_EQ(monoImage.width, 720);
+  EXPECT_EQ(rgb(monoImage, 4, 6), 0xAAAAAAu);
+  EXPECT_EQ(rgb(monoImage, 9 + 4, 6), 0xFFFFFFu);
+  EXPECT_EQ(rgb(monoImage, 18 + 4, 6), 0x000000u);
+  EXPECT_EQ(rgb(monoImage, 27 + 4, 6), 0x000000u);
+  EXPECT_EQ(rgb(monoImage, 36 + 4, 12), 0xAAAAAAu) << "the underline";
+  EXPECT_EQ(rgb(monoImage, 45 + 8, 7), 0xAAAAAAu) << "row 7 of the line, in the ninth column";
+  mono.writeWord(10, 0x0741);  // a letter does not
+  EXPECT_EQ(rgb(host::renderScreen(mono), 45 + 8, 7), 0x000000u);
+
+  auto& colour = m.colourAdapter();
+  colour.mode = 1;
+  colour.writeWord(0, 0x1E20);  // a blank, yellow on blue
+  const host::Image text = host::renderScreen(colour);
+  EXPECT_EQ(text.width, 320);
+  EXPECT_EQ(rgb(text, 3, 3), 0x0000AAu);
+  colour.mode = 2;
+  EXPECT_EQ(host::renderScreen(colour).width, 640);
+
+  colour.mode = 4;
+  colour.colourSelect = 8;
+  colour.fill(0);
+  pc::cga::writePixel(colour, 10, 10, 1);
+  pc::cga::writePixel(colour, 11, 10, 2);
+  pc::cga::writePixel(colour, 12, 10, 3);
+  const host::Image graphics = host::renderScreen(colour);
+  EXPECT_EQ(graphics.height, 200);
+  EXPECT_EQ(rgb(graphics, 0, 0), 0x555555u) << "background colour 8 is dark grey";
+  EXPECT_EQ(rgb(graphics, 10, 10), 0x00AA00u);
+  EXPECT_EQ(rgb(graphics, 11, 10), 0xAA0000u);
+  EXPECT_EQ(rgb(graphics, 12, 10), 0xAA5500u);
+  EXPECT_EQ(host::graphicsPalette(0x20 | 0x10 | 1)[3], 0xFFFFFFu) << "the other palette, intensified";
+}
+
+}  // namespace
