@@ -3,7 +3,10 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test test-sanitize bench build deps clean
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
+
+.PHONY: play test test-sanitize bench build deps clean fuzz
 
 play: build
 	@$(BUILD)/kwizzo
@@ -16,6 +19,17 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Each fuzz target for FUZZ_SECONDS, with clang's libFuzzer, ASan and UBSan.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DKWIZZO_FUZZ=ON -DKWIZZO_TESTS=OFF -DKWIZZO_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	mkdir -p $(FUZZ_BUILD)/corpus-font && cp $(FUZZ_BUILD)/disks/game-disk/qg.fnt $(FUZZ_BUILD)/corpus-font/
+	for target in font bank settings keys; do \
+	  mkdir -p $(FUZZ_BUILD)/corpus-$$target fuzz/seeds/$$target && \
+	  $(FUZZ_BUILD)/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    $(FUZZ_BUILD)/corpus-$$target fuzz/seeds/$$target || exit 1; \
+	done
+
 bench: build
 	$(BUILD)/kwizzo_bench
 
@@ -27,4 +41,4 @@ deps:
 	@scripts/install-deps.sh
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

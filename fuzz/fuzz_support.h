@@ -1,0 +1,49 @@
+#pragma once
+
+// Runs a piece of the game on a fresh machine whose drive A: holds one file.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "pc/host_link.h"
+#include "pc/machine.h"
+#include "shell/program_flow.h"
+
+namespace fuzz {
+
+class QuietHost : public pc::HostLink {
+ public:
+  void timeAdvanced(pc::Machine&) override {}
+  void keyAwaited(pc::Machine&) override { throw pc::RunEnded{}; }
+};
+
+inline const std::filesystem::path& folder() {
+  static const std::filesystem::path path = [] {
+    const char* shm = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(shm) + "/kwizzo-fuzz-XXXXXX";
+    return std::filesystem::path(::mkdtemp(pattern.data()));
+  }();
+  return path;
+}
+
+inline void runWithFile(const std::string& name, const std::uint8_t* data, std::size_t size,
+                        const std::function<void()>& routine) {
+  std::ofstream(folder() / name, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  pc::MachineConfig config;
+  config.drives[0] = folder();
+  pc::Machine machine(config);
+  QuietHost host;
+  kwizzo::clearProgramMemory();
+  pc::runProgram(machine, host, [&] {
+    routine();
+    return 0;
+  });
+}
+
+}  // namespace fuzz
