@@ -8,12 +8,19 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "host/audio/speaker_audio.h"
 #include "host/audio/speaker_renderer.h"
 #include "host/audio/wav_writer.h"
 #include "host/disks.h"
 #include "host/options.h"
 #include "host/script/keys_file.h"
+#include "host/log.h"
 #include "host/script/run_script.h"
+#include "host/terminal/terminal_host.h"
+#include "shell/program_flow.h"
 
 #ifndef KWIZZO_VERSION
 #define KWIZZO_VERSION "0.0.0"
@@ -76,6 +83,35 @@ int runScriptHost(const host::Options& options, const pc::MachineConfig& config)
   return status;
 }
 
+int runTerminalHost(const pc::MachineConfig& config) {
+  host::TerminalIo terminal;
+  std::string error;
+  if (!terminal.open(error)) {
+    std::cerr << "kwizzo: " << error << "\n";
+    return kUsageError;
+  }
+  // Libraries may complain on standard error; that would spoil the screen.
+  const int savedError = ::dup(STDERR_FILENO);
+  if (const int log = ::open("/dev/null", O_WRONLY); log >= 0) {
+    ::dup2(log, STDERR_FILENO);
+    ::close(log);
+  }
+  host::SpeakerAudio audio;
+  const bool sound = audio.open(error);
+  if (!sound) host::logLine("no audio device (" + error + "): the game runs silent");
+  pc::Machine machine(config);
+  host::TerminalHost terminalHost(terminal, sound ? &audio : nullptr);
+  kwizzo::clearProgramMemory();
+  const pc::RunResult result = pc::runProgram(machine, terminalHost, kwizzo::kwizzoMain);
+  const int status = terminalHost.finish(machine, result);
+  audio.close();
+  if (savedError >= 0) {
+    ::dup2(savedError, STDERR_FILENO);
+    ::close(savedError);
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,8 +139,15 @@ int main(int argc, char** argv) {
   config.drives = disks.drives;
   config.currentDrive = options.currentDrive;
 
+  host::setLogFile(options.logFile.value_or(host::defaultLogFile()));
   if (options.host == host::HostKind::Script) return runScriptHost(options, config);
-  std::cerr << "kwizzo: this build has no interactive host yet.\n"
-               "Run the game headless with a keys file: kwizzo --keys FILE --trace -\n";
-  return kUsageError;
+  if (options.host == host::HostKind::Window) {
+    std::cerr << "kwizzo: this build has no window host; try --host terminal\n";
+    return kUsageError;
+  }
+  if (options.host == host::HostKind::Default && (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))) {
+    std::cerr << "kwizzo: no terminal to play in; to run headless: kwizzo --keys FILE --trace -\n";
+    return kUsageError;
+  }
+  return runTerminalHost(config);
 }

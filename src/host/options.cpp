@@ -25,6 +25,8 @@ const char* const kUsage =
     "  --current-drive X     the drive the game starts on (default A)\n"
     "  --data DIR            where your own disks live (default\n"
     "                        $XDG_DATA_HOME/kwizzo, else ~/.local/share/kwizzo)\n"
+    "  --log FILE            the interactive hosts' log (default\n"
+    "                        $XDG_STATE_HOME/kwizzo/kwizzo.log, else ~/.local/state/...)\n"
     "\n"
     "  --help                show this help and exit\n"
     "  --version             show the version and exit\n";
@@ -69,7 +71,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     }
     static const std::vector<std::string> kWithValue = {
         "--host", "--keys", "--trace", "--wav", "--shots", "--adapters", "--drive", "--current-drive",
-        "--data"};
+        "--data", "--log"};
     bool known = false;
     for (const auto& option : kWithValue) known = known || option == name;
     if (!known) return fail("unknown option '" + arguments[i] + "'");
@@ -126,6 +128,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       o.currentDrive = *letter;
     } else if (name == "--data") {
       o.dataDir = *v;
+    } else if (name == "--log") {
+      o.logFile = *v;
     }
   }
   if (o.keysFile) {

@@ -22,6 +22,7 @@ struct Options {
   bool drivesGiven = false;
   char currentDrive = 'A';
   std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> logFile;
   bool help = false;
   bool version = false;
 };

@@ -52,6 +52,13 @@ void SpeakerRenderer::renderUntil(pc::Nanoseconds until, std::vector<std::int16_
   }
 }
 
+void SpeakerRenderer::skipTo(pc::Nanoseconds time) {
+  if (time <= time_) return;
+  sampleIndex_ = (time * kSampleRate + pc::kSecond - 1) / pc::kSecond;
+  time_ = sampleIndex_ * pc::kSecond / kSampleRate;
+  sum_ = 0.0;
+}
+
 void SpeakerRenderer::change(const pc::SpeakerChange& change, std::vector<std::int16_t>& out) {
   renderUntil(change.at, out);
   divisor_ = change.divisor;

@@ -23,6 +23,9 @@ class SpeakerRenderer {
   // Renders every whole sample that ends by `until`.
   void renderUntil(pc::Nanoseconds until, std::vector<std::int16_t>& out);
 
+  // Leaves out everything before `time` (the state stays as it is).
+  void skipTo(pc::Nanoseconds time);
+
   std::int64_t samplesRendered() const { return sampleIndex_; }
 
  private:

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+
+#include "host/audio/speaker_renderer.h"
+#include "pc/speaker.h"
+#include "pc/time.h"
+
+namespace host {
+
+// Plays the speaker's timeline through SDL's audio, sample-accurately: the
+// sound of virtual time t plays a fixed latency after the game reached t, so
+// that every change is known before it is needed.
+class SpeakerAudio {
+ public:
+  static constexpr pc::Nanoseconds kLatency = 30 * pc::kMillisecond;
+  static constexpr int kBufferSamples = 512;
+
+  SpeakerAudio() = default;
+  ~SpeakerAudio();
+  SpeakerAudio(const SpeakerAudio&) = delete;
+  SpeakerAudio& operator=(const SpeakerAudio&) = delete;
+
+  // false (with the reason) when there is no audio device; the game then runs silent.
+  bool open(std::string& error);
+  void close();
+  bool isOpen() const { return device_ != 0; }
+
+  // From the game's thread.
+  void change(const pc::SpeakerChange& change);
+  void reached(pc::Nanoseconds virtualTime);
+  void pause(bool paused);
+
+  // The audio thread's side, open for the tests: fills `count` samples.
+  void fill(std::int16_t* samples, int count);
+
+ private:
+  std::mutex mutex_;
+  std::deque<pc::SpeakerChange> changes_;
+  pc::Nanoseconds reached_ = 0;
+  std::int64_t samplesOut_ = 0;
+  SpeakerRenderer renderer_;
+  std::vector<std::int16_t> rendered_;
+  std::uint32_t device_ = 0;
+};
+
+}  // namespace host

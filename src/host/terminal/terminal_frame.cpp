@@ -1,0 +1,218 @@
+#include "host/terminal/terminal_frame.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "host/shots/screen_image.h"
+#include "pc/codepage437.h"
+#include "pc/screen.h"
+
+namespace host {
+
+namespace {
+
+constexpr std::uint32_t kMonoNormal = 0xAAAAAA;
+constexpr std::uint32_t kMonoBright = 0xFFFFFF;
+
+std::string glyphOf(std::uint8_t code) {
+  std::string out;
+  pc::appendCodePage437(out, code);
+  return out;
+}
+
+void monoCell(TerminalCell& cell, std::uint8_t code, std::uint8_t attribute, bool blinkVisible) {
+  const std::uint32_t ink = (attribute & 0x08) != 0 ? kMonoBright : kMonoNormal;
+  cell = TerminalCell{};
+  cell.background = 0;
+  if ((attribute & 0x77) == 0) {
+    cell.glyph = " ";
+    return;
+  }
+  if ((attribute & 0x77) == 0x70) {
+    cell.foreground = 0;
+    cell.background = ink;
+  } else {
+    cell.foreground = ink;
+    cell.underline = (attribute & 0x07) == 0x01;
+  }
+  const bool hidden = (attribute & 0x80) != 0 && !blinkVisible;
+  cell.glyph = hidden ? std::string(" ") : glyphOf(code);
+}
+
+void colourTextCell(TerminalCell& cell, std::uint8_t code, std::uint8_t attribute, bool blinkVisible) {
+  cell = TerminalCell{};
+  cell.foreground = kColourPalette[attribute & 0x0F];
+  cell.background = kColourPalette[(attribute >> 4) & 0x07];
+  const bool hidden = (attribute & 0x80) != 0 && !blinkVisible;
+  cell.glyph = hidden ? std::string(" ") : glyphOf(code);
+}
+
+// The xterm 256-colour index nearest to a colour: the 16 basic ones first for exact matches.
+int nearest256(std::uint32_t rgb) {
+  const int r = static_cast<int>(rgb >> 16 & 0xFF), g = static_cast<int>(rgb >> 8 & 0xFF), b = static_cast<int>(rgb & 0xFF);
+  for (int i = 0; i < 16; ++i) {
+    if (kColourPalette[static_cast<std::size_t>(i)] == rgb) {
+      // The CGA order (blue first) to the ANSI order (red first).
+      static constexpr int kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+      return kAnsi[i];
+    }
+  }
+  const auto level = [](int v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; };
+  return 16 + 36 * level(r) + 6 * level(g) + level(b);
+}
+
+// The 16 ANSI colours: the CGA colours are the same sixteen.
+int nearest16(std::uint32_t rgb) {
+  int best = 0;
+  long bestDistance = -1;
+  for (int i = 0; i < 16; ++i) {
+    const std::uint32_t c = kColourPalette[static_cast<std::size_t>(i)];
+    const long dr = static_cast<long>(c >> 16 & 0xFF) - static_cast<long>(rgb >> 16 & 0xFF);
+    const long dg = static_cast<long>(c >> 8 & 0xFF) - static_cast<long>(rgb >> 8 & 0xFF);
+    const long db = static_cast<long>(c & 0xFF) - static_cast<long>(rgb & 0xFF);
+    const long d = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  static constexpr int kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  return kAnsi[best];
+}
+
+}  // namespace
+
+ColourDepth colourDepthFromEnvironment(const char* colorterm, const char* term) {
+  if (colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
+    return ColourDepth::TrueColour;
+  }
+  if (term != nullptr && std::strstr(term, "256") != nullptr) return ColourDepth::Colours256;
+  return ColourDepth::Colours16;
+}
+
+std::string colourParameters(std::uint32_t rgb, bool foreground, ColourDepth depth) {
+  char text[32];
+  switch (depth) {
+    case ColourDepth::TrueColour:
+      std::snprintf(text, sizeof text, "%d;2;%u;%u;%u", foreground ? 38 : 48, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF,
+                    rgb & 0xFF);
+      break;
+    case ColourDepth::Colours256:
+      std::snprintf(text, sizeof text, "%d;5;%d", foreground ? 38 : 48, nearest256(rgb));
+      break;
+    case ColourDepth::Colours16: {
+      const int ansi = nearest16(rgb);
+      const int base = foreground ? (ansi < 8 ? 30 : 90) : (ansi < 8 ? 40 : 100);
+      std::snprintf(text, sizeof text, "%d", base + ansi % 8);
+      break;
+    }
+  }
+  return text;
+}
+
+TerminalFrame composeFrame(const pc::Adapter& adapter, bool blinkVisible,
+                           const std::vector<TerminalCell>* pictureCells) {
+  TerminalFrame frame;
+  if (!adapter.present()) return frame;
+  const pc::ModeInfo info = pc::modeInfo(adapter.mode);
+  const bool mono = adapter.kind() == pc::AdapterKind::Mono;
+  if (info.graphics) {
+    for (int row = 0; row < 25; ++row) {
+      for (int column = 0; column < 40; ++column) {
+        const auto cell = pc::readGraphicsCell(adapter, row, column);
+        for (int half = 0; half < 2; ++half) {
+          TerminalCell& out = frame.at(row, 2 * column + half);
+          if (cell) {
+            const auto palette = graphicsPalette(adapter.colourSelect);
+            out.foreground = palette[static_cast<std::size_t>(cell->foreground)];
+            out.background = palette[static_cast<std::size_t>(cell->background)];
+            out.glyph = half == 0 ? glyphOf(cell->code) : std::string(" ");
+          } else if (pictureCells != nullptr) {
+            out = (*pictureCells)[static_cast<std::size_t>(row * 80 + 2 * column + half)];
+          }
+        }
+      }
+    }
+    return frame;
+  }
+  const int columns = info.columns;
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const std::size_t at = adapter.displayStart + 2u * static_cast<std::size_t>(row * columns + column);
+      const std::uint8_t code = adapter.read(at);
+      const std::uint8_t attribute = adapter.read(at + 1);
+      TerminalCell cell;
+      if (mono) {
+        monoCell(cell, code, attribute, blinkVisible);
+      } else {
+        colourTextCell(cell, code, attribute, blinkVisible);
+      }
+      if (columns == 40) {
+        frame.at(row, 2 * column) = cell;
+        cell.glyph = " ";
+        cell.underline = false;
+        frame.at(row, 2 * column + 1) = cell;
+      } else {
+        frame.at(row, column) = cell;
+      }
+    }
+  }
+  const int cell = adapter.cursorCell;
+  frame.cursorShown = !adapter.cursorHidden && cell < columns * 25 && (adapter.cursorStartLine & 0x60) != 0x20;
+  frame.cursorRow = cell / columns;
+  frame.cursorColumn = (cell % columns) * (columns == 40 ? 2 : 1);
+  frame.blockCursor = adapter.cursorStartLine < (mono ? 7 : 4);
+  return frame;
+}
+
+std::string frameUpdate(const TerminalFrame* before, const TerminalFrame& after, ColourDepth depth) {
+  std::string out;
+  std::uint32_t foreground = 0xFFFFFFFF;
+  std::uint32_t background = 0xFFFFFFFF;
+  bool underline = false;
+  bool styleKnown = false;
+  int cursorRow = -1, cursorColumn = -1;
+  for (int row = 0; row < TerminalFrame::kRows; ++row) {
+    for (int column = 0; column < TerminalFrame::kColumns; ++column) {
+      const TerminalCell& cell = after.at(row, column);
+      if (before != nullptr && before->at(row, column) == cell) continue;
+      if (row != cursorRow || column != cursorColumn) {
+        char move[48];
+        std::snprintf(move, sizeof move, "\x1B[%d;%dH", row + 1, column + 1);
+        out += move;
+      }
+      if (!styleKnown || cell.foreground != foreground || cell.background != background ||
+          cell.underline != underline) {
+        std::string parameters;
+        const auto add = [&parameters](const std::string& p) { parameters += (parameters.empty() ? "" : ";") + p; };
+        if (!styleKnown || cell.underline != underline) add(cell.underline ? "4" : "24");
+        if (!styleKnown || cell.foreground != foreground) add(colourParameters(cell.foreground, true, depth));
+        if (!styleKnown || cell.background != background) add(colourParameters(cell.background, false, depth));
+        out += "\x1B[" + parameters + "m";
+        foreground = cell.foreground;
+        background = cell.background;
+        underline = cell.underline;
+        styleKnown = true;
+      }
+      out += cell.glyph;
+      cursorRow = row;
+      cursorColumn = column + 1;
+    }
+  }
+  const bool cursorChanged = before == nullptr || before->cursorShown != after.cursorShown ||
+                             before->cursorRow != after.cursorRow || before->cursorColumn != after.cursorColumn ||
+                             before->blockCursor != after.blockCursor;
+  if (cursorChanged || !out.empty()) {
+    if (after.cursorShown) {
+      char move[64];
+      std::snprintf(move, sizeof move, "\x1B[%d;%dH\x1B[%d q\x1B[?25h", after.cursorRow + 1, after.cursorColumn + 1,
+                    after.blockCursor ? 2 : 4);
+      out += move;
+    } else if (cursorChanged) {
+      out += "\x1B[?25l";
+    }
+  }
+  return out;
+}
+
+}  // namespace host

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pc/adapter.h"
+
+namespace host {
+
+enum class ColourDepth { Colours16, Colours256, TrueColour };
+
+// The colours a terminal can show, from COLORTERM and TERM.
+ColourDepth colourDepthFromEnvironment(const char* colorterm, const char* term);
+
+struct TerminalCell {
+  std::string glyph = " ";  // UTF-8
+  std::uint32_t foreground = 0xAAAAAA;
+  std::uint32_t background = 0x000000;
+  bool underline = false;
+  bool operator==(const TerminalCell&) const = default;
+};
+
+// 80 columns by 25 rows of terminal cells, and where the cursor shows.
+struct TerminalFrame {
+  static constexpr int kColumns = 80;
+  static constexpr int kRows = 25;
+  std::vector<TerminalCell> cells = std::vector<TerminalCell>(kColumns * kRows);
+  bool cursorShown = false;
+  int cursorRow = 0;
+  int cursorColumn = 0;
+  bool blockCursor = false;
+
+  TerminalCell& at(int row, int column) { return cells[static_cast<std::size_t>(row * kColumns + column)]; }
+  const TerminalCell& at(int row, int column) const {
+    return cells[static_cast<std::size_t>(row * kColumns + column)];
+  }
+};
+
+// What the adapter shows, as terminal cells. Blinking cells show only in the
+// blink's visible phase. 40-column text and graphics take two terminal
+// columns a cell; in graphics a cell that reads as a character shows that
+// character, the others come from `pictureCells` (80x25, from the pixels).
+TerminalFrame composeFrame(const pc::Adapter& adapter, bool blinkVisible,
+                           const std::vector<TerminalCell>* pictureCells);
+
+// The bytes that turn what the terminal shows from `before` (nothing: all of
+// it) into `after`, with the frame's top left at (1, 1).
+std::string frameUpdate(const TerminalFrame* before, const TerminalFrame& after, ColourDepth depth);
+
+// The SGR parameters for a colour in the terminal's depth ("38;2;r;g;b", "38;5;n" or "97").
+std::string colourParameters(std::uint32_t rgb, bool foreground, ColourDepth depth);
+
+}  // namespace host

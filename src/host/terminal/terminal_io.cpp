@@ -1,0 +1,168 @@
+#include "host/terminal/terminal_io.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+namespace host {
+
+namespace {
+
+// Kept in plain globals so that signal handlers can restore the terminal with
+// async-signal-safe calls only.
+termios gSaved{};
+std::atomic<bool> gRaw{false};
+int gPipe[2] = {-1, -1};
+volatile sig_atomic_t gResized = 0;
+volatile sig_atomic_t gResumed = 0;
+
+constexpr char kEnter[] = "\x1B[?1049h\x1B[?7l\x1B[?25l\x1B[0m\x1B[2J";
+constexpr char kLeave[] = "\x1B[0m\x1B[0 q\x1B[?25h\x1B[?7h\x1B[?1049l";
+
+void writeAll(const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void restoreNow() {
+  if (!gRaw.exchange(false)) return;
+  writeAll(kLeave, sizeof kLeave - 1);
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSaved);
+}
+
+bool enterRaw() {
+  termios raw = gSaved;
+  raw.c_iflag &= static_cast<tcflag_t>(~(BRKINT | ICRNL | INPCK | ISTRIP | IXON));
+  raw.c_oflag &= static_cast<tcflag_t>(~OPOST);
+  raw.c_cflag |= CS8;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON | IEXTEN | ISIG));
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return false;
+  gRaw = true;
+  writeAll(kEnter, sizeof kEnter - 1);
+  return true;
+}
+
+void notify() {
+  const char c = 1;
+  [[maybe_unused]] const ssize_t n = ::write(gPipe[1], &c, 1);
+}
+
+// A signal that ends the program: give the terminal back, then die of it.
+void onFatalSignal(int signal) {
+  restoreNow();
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+void onResize(int) {
+  gResized = 1;
+  notify();
+}
+
+void onContinue(int);
+
+void onStop(int) {
+  restoreNow();
+  ::signal(SIGTSTP, SIG_DFL);
+  ::raise(SIGTSTP);
+}
+
+void onContinue(int) {
+  gResumed = 1;
+  ::signal(SIGTSTP, onStop);
+  notify();
+}
+
+void install(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = signal == SIGWINCH || signal == SIGCONT ? SA_RESTART : 0;
+  ::sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+bool TerminalIo::open(std::string& error) {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    error = "standard input and output are not a terminal";
+    return false;
+  }
+  if (::tcgetattr(STDIN_FILENO, &gSaved) != 0) {
+    error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
+    return false;
+  }
+  if (gPipe[0] < 0 && ::pipe2(gPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    error = "cannot make a pipe for signals";
+    return false;
+  }
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+    install(signal, onFatalSignal);
+  }
+  install(SIGWINCH, onResize);
+  install(SIGTSTP, onStop);
+  install(SIGCONT, onContinue);
+  std::set_terminate([] {
+    restoreNow();
+    std::abort();
+  });
+  std::atexit(restoreNow);
+  if (!enterRaw()) {
+    error = std::string("cannot put the terminal in raw mode: ") + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+void TerminalIo::close() { restoreNow(); }
+
+bool TerminalIo::isOpen() const { return gRaw; }
+
+void TerminalIo::write(std::string_view bytes) { writeAll(bytes.data(), bytes.size()); }
+
+std::pair<int, int> TerminalIo::size() const {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return {80, 25};
+  return {size.ws_col, size.ws_row};
+}
+
+void TerminalIo::suspend() {
+  restoreNow();
+  ::signal(SIGTSTP, SIG_DFL);
+  ::raise(SIGTSTP);
+  // Here again after SIGCONT.
+  install(SIGTSTP, onStop);
+  gResumed = 1;
+}
+
+int TerminalIo::signalFd() const { return gPipe[0]; }
+
+TerminalIo::Signals TerminalIo::takeSignals() {
+  char buffer[64];
+  while (::read(gPipe[0], buffer, sizeof buffer) > 0) {
+  }
+  Signals s;
+  s.resized = gResized != 0;
+  s.resumed = gResumed != 0;
+  gResized = 0;
+  gResumed = 0;
+  if (s.resumed && !gRaw) enterRaw();
+  return s;
+}
+
+}  // namespace host

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// The real terminal: raw mode and the alternate screen while the game runs,
+// undone on every way out (a normal end, a signal that ends the program, a
+// crash, an uncaught exception) and around a suspension.
+class TerminalIo {
+ public:
+  // Takes over standard input and output; false when they are not a terminal.
+  bool open(std::string& error);
+  // Leaves raw mode and the alternate screen; harmless to call twice.
+  void close();
+  bool isOpen() const;
+
+  void write(std::string_view bytes);
+  // Columns and rows of the terminal.
+  std::pair<int, int> size() const;
+
+  // Stops the program as Ctrl-Z would, with the terminal given back meanwhile.
+  void suspend();
+
+  // The file descriptor that becomes readable when a signal the host handles
+  // arrived (a resize, a return from suspension), and which ones came.
+  int signalFd() const;
+  struct Signals {
+    bool resized = false;
+    bool resumed = false;
+  };
+  Signals takeSignals();
+};
+
+}  // namespace host

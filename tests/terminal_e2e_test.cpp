@@ -1,0 +1,249 @@
+// The terminal host end to end, under tmux: a whole game typed with send-keys
+// and read back with capture-pane, against the script host's screens for the
+// same keys; and the terminal given back after the game is killed.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "scenario_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string shell(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+std::string quote(const std::string& text) { return "'" + text + "'"; }
+
+// A tmux server of the test's own, with one 80x25 window.
+class Tmux {
+ public:
+  explicit Tmux(const std::string& command) : socket_("kwizzo-test-" + std::to_string(::getpid())) {
+    shell("tmux -L " + socket_ + " -f /dev/null new-session -d -s game -x 80 -y 25 " + quote(command));
+    shell("tmux -L " + socket_ + " set -s escape-time 0");
+  }
+  ~Tmux() { shell("tmux -L " + socket_ + " kill-server 2>/dev/null"); }
+
+  void keys(const std::string& names) { shell("tmux -L " + socket_ + " send-keys -t game " + names); }
+  std::vector<std::string> rows() {
+    const std::string text = shell("tmux -L " + socket_ + " capture-pane -p -t game");
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const auto end = text.find('\n', start);
+      out.push_back(text.substr(start, end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    out.resize(25);
+    return out;
+  }
+  std::string format(const std::string& what) {
+    std::string out = shell("tmux -L " + socket_ + " display -p -t game " + quote(what));
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
+  // Waits until row `row` holds `text` from column `column`.
+  bool waitFor(int row, int column, const std::string& text, std::chrono::milliseconds limit = 15s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      const auto r = rows();
+      if (cells(r[static_cast<std::size_t>(row)], column, codePoints(text)) == text) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
+  static int codePoints(const std::string& utf8) {
+    int n = 0;
+    for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+  }
+
+  static std::string cells(const std::string& utf8, int column, int count) {
+    std::u32string wide;
+    for (std::size_t i = 0; i < utf8.size();) {
+      const auto c = static_cast<unsigned char>(utf8[i]);
+      const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+      char32_t code = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+      for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < utf8.size(); ++k) {
+        code = (code << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+      }
+      wide.push_back(code);
+      i += static_cast<std::size_t>(extra) + 1;
+    }
+    wide.resize(80, U' ');
+    std::string out;
+    for (const char32_t c : wide.substr(static_cast<std::size_t>(column), static_cast<std::size_t>(count))) {
+      std::string one;
+      if (c < 0x80) {
+        one += static_cast<char>(c);
+      } else if (c < 0x800) {
+        one += static_cast<char>(0xC0 | (c >> 6));
+        one += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        one += static_cast<char>(0xE0 | (c >> 12));
+        one += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        one += static_cast<char>(0x80 | (c & 0x3F));
+      }
+      out += one;
+    }
+    return out;
+  }
+
+ private:
+  std::string socket_;
+};
+
+// Every cell of the terminal against the script host's screen, but for
+// blinking cells, which the terminal may catch in their dark phase.
+void expectSameScreen(const std::vector<std::string>& terminal, const kt::Value& screen, const std::string& what) {
+  int differences = 0;
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      if ((kt::screenAttribute(screen, row, column) & 0x80) != 0) continue;
+      const std::string expected = kt::screenText(screen, row, column, 1);
+      const std::string shown = Tmux::cells(terminal[static_cast<std::size_t>(row)], column, 1);
+      if (expected != shown && ++differences <= 5) {
+        ADD_FAILURE() << what << ": row " << row << " column " << column << " shows '" << shown << "', not '"
+                      << expected << "'";
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0) << what;
+}
+
+const kt::Value* screenWith(const kt::Trace& trace, int row, int column, const std::string& text) {
+  for (const kt::Value* s : trace.all("screen")) {
+    if (kt::screenText(*s, row, column, Tmux::codePoints(text)) == text) return s;
+  }
+  return nullptr;
+}
+
+bool haveTmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
+
+TEST(TerminalHost, AWholeGameShowsWhatTheScriptHostShows) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  kt::Disks disks;
+  kt::makeDisks(disks, std::nullopt);
+  const std::string command = std::string(KWIZZO_PROGRAM) + " --host terminal --adapters mono --log /dev/null" +
+                              " --drive A=" + disks.game.string() + " --drive B=" + disks.questions.string();
+  // A shell stays after the game, so that the pane can be asked about the screen.
+  const auto script = disks.dir.path() / "run.sh";
+  kt::writeFile(script, command + "\nsleep 30\n");
+  Tmux tmux("sh " + script.string());
+
+  // The same keys for the script host. Each answer is typed together with the
+  // key that starts its question, so it waits in the buffer and is taken at the
+  // first step of the countdown however the real time falls.
+  std::string keys = "n\na\nb\nc\nd\na\nb\ny\nSpace\nSpace\nn\n1\nn\n";
+  for (std::size_t q = 0; q < 20; ++q) keys += "Space\n+0 " + kt::rightKey(q) + "\n";
+  keys += "Space\n";
+  keys += "Space\nEnd\nSpace\n";
+
+  ASSERT_TRUE(tmux.waitFor(2, 1, "The Kwizzo Zyntrix Configuration Menu"));
+  for (const char* k : {"n", "a", "b", "c", "d", "a", "b", "y"}) tmux.keys(k);
+  ASSERT_TRUE(tmux.waitFor(18, 12, "Hit Spacebar to begin, or R to Reconfigure options."));
+  const auto title = tmux.rows();
+  tmux.keys("Space");
+  ASSERT_TRUE(tmux.waitFor(6, 21, "A Note about Public Supported Software"));
+  tmux.keys("Space");
+  ASSERT_TRUE(tmux.waitFor(10, 22, "Do you want instructions?"));
+  tmux.keys("n");
+  ASSERT_TRUE(tmux.waitFor(8, 25, "Select a Category"));
+  tmux.keys("1");
+  ASSERT_TRUE(tmux.waitFor(9, 22, "      Select the level of play:"));
+  tmux.keys("n");
+  ASSERT_TRUE(tmux.waitFor(10, 27, "Hit any key to begin play."));
+  std::vector<std::string> firstQuestion;
+  for (std::size_t q = 0; q < 20; ++q) {
+    tmux.keys("Space " + kt::rightKey(q));
+    ASSERT_TRUE(tmux.waitFor(6, 23, "Question 1-" + std::to_string(q) + " ")) << q;
+    const int markerRow = 10 + 2 * (kt::fixtureRight(q) - 1);
+    ASSERT_TRUE(tmux.waitFor(markerRow, 24, "--►")) << q;
+    ASSERT_TRUE(tmux.waitFor(22, 21, "099")) << q;
+    if (q == 0) firstQuestion = tmux.rows();
+  }
+  tmux.keys("Space");
+  ASSERT_TRUE(tmux.waitFor(10, 20, "        Your Score was: 78"));
+  ASSERT_TRUE(tmux.waitFor(22, 64, "078"));
+  const auto score = tmux.rows();
+  tmux.keys("Space");
+  ASSERT_TRUE(tmux.waitFor(13, 22, "       or End to Quit Game."));
+  tmux.keys("End");
+  ASSERT_TRUE(tmux.waitFor(12, 20, "    Hit any key now to leave game"));
+  const auto ending = tmux.rows();
+  tmux.keys("Space");
+  bool ended = false;
+  for (int i = 0; i < 200 && !ended; ++i) {
+    ended = tmux.format("#{alternate_on}") == "0";
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(ended) << "the game gave the main screen back";
+  EXPECT_EQ(kt::readFile(disks.game / "hiscore.dat"), "78");
+
+  kt::Disks again;
+  kt::makeDisks(again, std::nullopt);
+  const kt::Trace trace = kt::run(kt::RunConfig::forDisks(again), keys);
+  ASSERT_EQ(trace.exitStatus(), 0);
+  const kt::Value* scriptTitle = screenWith(trace, 18, 12, "Hit Spacebar to begin, or R to Reconfigure options.");
+  const kt::Value* scriptQuestion = screenWith(trace, 10, 24, "--►  A) Answer A of 0");
+  const kt::Value* scriptScore = screenWith(trace, 10, 20, "        Your Score was: 78");
+  const kt::Value* scriptEnding = screenWith(trace, 12, 20, "    Hit any key now to leave game");
+  ASSERT_TRUE(scriptTitle && scriptQuestion && scriptScore && scriptEnding);
+  expectSameScreen(title, *scriptTitle, "the title");
+  expectSameScreen(firstQuestion, *scriptQuestion, "the first question");
+  expectSameScreen(score, *scriptScore, "the score");
+  expectSameScreen(ending, *scriptEnding, "the ending");
+}
+
+// The terminal's line settings after the game died of `signal`.
+void expectTerminalGivenBack(const std::string& signal) {
+  kt::Disks disks;
+  kt::makeDisks(disks, kt::monoSettings());
+  const auto pidFile = disks.dir.path() / "pid";
+  const auto sttyFile = disks.dir.path() / "stty";
+  const std::string game = std::string(KWIZZO_PROGRAM) + " --host terminal --adapters mono --log /dev/null --drive A=" +
+                           disks.game.string() + " --drive B=" + disks.questions.string();
+  // The game runs in the foreground under a shell that looks at the terminal after it.
+  const auto script = disks.dir.path() / "run.sh";
+  kt::writeFile(script, "ulimit -c 0\nsh -c 'echo $$ > " + pidFile.string() + "; exec " + game + "'\nstty -a > " +
+                            sttyFile.string() + "\nsleep 30\n");
+  Tmux tmux("sh " + script.string());
+  ASSERT_TRUE(tmux.waitFor(18, 12, "Hit Spacebar to begin")) << signal;
+  EXPECT_EQ(tmux.format("#{alternate_on}"), "1");
+  const std::string pid = kt::readFile(pidFile);
+  shell("kill -" + signal + " " + pid);
+  for (int i = 0; i < 250 && !kt::fs::exists(sttyFile); ++i) std::this_thread::sleep_for(20ms);
+  for (int i = 0; i < 50 && kt::fs::file_size(sttyFile) == 0; ++i) std::this_thread::sleep_for(20ms);
+  const std::string stty = kt::readFile(sttyFile);
+  EXPECT_NE(stty.find(" icanon"), std::string::npos) << signal << ": " << stty;
+  EXPECT_NE(stty.find(" echo "), std::string::npos) << signal;
+  EXPECT_EQ(stty.find("-icanon"), std::string::npos) << signal;
+  EXPECT_EQ(tmux.format("#{alternate_on}"), "0") << signal << ": back on the main screen";
+}
+
+TEST(TerminalHost, KilledWithSigtermTheTerminalIsGivenBack) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  expectTerminalGivenBack("TERM");
+}
+
+TEST(TerminalHost, CrashingWithSigsegvTheTerminalIsGivenBack) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  expectTerminalGivenBack("SEGV");
+}
+
+}  // namespace
