@@ -1,5 +1,6 @@
 #include "host/terminal/terminal_frame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -57,7 +58,14 @@ int nearest256(std::uint32_t rgb) {
       return kAnsi[i];
     }
   }
+  // The 6x6x6 cube and the 24 greys: whichever comes nearer.
+  static constexpr int kCube[6] = {0, 95, 135, 175, 215, 255};
   const auto level = [](int v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; };
+  const int cr = kCube[level(r)], cg = kCube[level(g)], cb = kCube[level(b)];
+  const int grey = std::clamp(((r + g + b) / 3 - 8 + 5) / 10, 0, 23);
+  const int gv = 8 + 10 * grey;
+  const auto distance = [&](int x, int y, int z) { return (x - r) * (x - r) + (y - g) * (y - g) + (z - b) * (z - b); };
+  if (distance(gv, gv, gv) < distance(cr, cg, cb)) return 232 + grey;
   return 16 + 36 * level(r) + 6 * level(g) + level(b);
 }
 

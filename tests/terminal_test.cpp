@@ -1,0 +1,184 @@
+// The terminal host's parts: the key decoder, the frames and the audio stream.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "host/audio/speaker_audio.h"
+#include "host/terminal/key_decoder.h"
+#include "host/terminal/terminal_frame.h"
+#include "pc/adapter.h"
+
+namespace {
+
+using host::TerminalKey;
+using Kind = TerminalKey::Kind;
+
+std::vector<TerminalKey> decode(std::string_view bytes, bool rxvt = false) {
+  host::KeyDecoder decoder(rxvt);
+  std::vector<TerminalKey> keys;
+  decoder.feed(bytes, keys);
+  decoder.timeout(keys);
+  return keys;
+}
+
+TerminalKey word(std::uint16_t w) { return {Kind::Word, w}; }
+
+TEST(KeyDecoder, BytesBecomeTheWordsOfTheOldKeyboard) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<TerminalKey> keys;
+    bool rxvt = false;
+  };
+  const Case cases[] = {
+      {"a", "a", {word(0x1E61)}},
+      {"A", "A", {word(0x1E41)}},
+      {"space", " ", {word(0x3920)}},
+      {"Enter", "\r", {word(0x1C0D)}},
+      {"Tab", "\t", {word(0x0F09)}},
+      {"Backspace", "\x7f", {word(0x0E08)}},
+      {"Ctrl-a", "\x01", {word(0x1E01)}},
+      {"Ctrl-2", std::string(1, '\0'), {word(0x0300)}},
+      {"Ctrl-C", "\x03", {{Kind::CtrlBreak, 0}}},
+      {"Ctrl-Z", "\x1a", {{Kind::Suspend, 0}}},
+      {"Up", "\x1b[A", {word(0x4800)}},
+      {"Up in application mode", "\x1bOA", {word(0x4800)}},
+      {"Ctrl-End", "\x1b[1;5F", {word(0x7500)}},
+      {"End", "\x1b[F", {word(0x4F00)}},
+      {"End as 4~", "\x1b[4~", {word(0x4F00)}},
+      {"End as rxvt 8~", "\x1b[8~", {word(0x4F00)}},
+      {"End as SS3", "\x1bOF", {word(0x4F00)}},
+      {"Ctrl-End as 4;5~", "\x1b[4;5~", {word(0x7500)}},
+      {"Home", "\x1b[H", {word(0x4700)}},
+      {"Home as 1~", "\x1b[1~", {word(0x4700)}},
+      {"Home as 7~", "\x1b[7~", {word(0x4700)}},
+      {"Home as SS3", "\x1bOH", {word(0x4700)}},
+      {"PgDn", "\x1b[6~", {word(0x5100)}},
+      {"Del", "\x1b[3~", {word(0x5300)}},
+      {"F1 as SS3", "\x1bOP", {word(0x3B00)}},
+      {"F1 as 11~", "\x1b[11~", {word(0x3B00)}},
+      {"F1 on the Linux console", "\x1b[[A", {word(0x3B00)}},
+      {"F5 on the Linux console", "\x1b[[E", {word(0x3F00)}},
+      {"F10", "\x1b[21~", {word(0x4400)}},
+      {"Shift-F1", "\x1b[1;2P", {word(0x5400)}},
+      {"Ctrl-F1", "\x1b[1;5P", {word(0x5E00)}},
+      {"Alt-F1", "\x1b[1;3P", {word(0x6800)}},
+      {"Ctrl-F10", "\x1b[21;5~", {word(0x6700)}},
+      {"rxvt Shift-F1", "\x1b[23~", {word(0x5400)}, true},
+      {"rxvt Ctrl-F1", "\x1b[11^", {word(0x5E00)}, true},
+      {"Shift-Tab", "\x1b[Z", {word(0x0F00)}},
+      {"Alt-x", "\x1bx", {word(0x2D00)}},
+      {"Alt-F1 as ESC before a sequence", "\x1b\x1bOP", {word(0x6800)}},
+      {"F11 redraws", "\x1b[23~", {{Kind::Redraw, 0}}},
+      {"F12 swaps the disks", "\x1b[24~", {{Kind::SwapDisks, 0}}},
+      {"Ctrl-Up has no word", "\x1b[1;5A", {}},
+      {"a letter beyond ASCII types nothing", "\xc3\xa9z", {word(0x2C7A)}},
+      {"a lone Esc", "\x1b", {word(0x011B)}},
+      {"keys in a row", "ab\x1b[Bc", {word(0x1E61), word(0x3062), word(0x5000), word(0x2E63)}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.bytes, c.rxvt), c.keys) << c.what;
+}
+
+TEST(KeyDecoder, ASequenceSplitAcrossReadsWaitsForItsEnd) {
+  host::KeyDecoder decoder;
+  std::vector<TerminalKey> keys;
+  decoder.feed("\x1b[1;", keys);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_TRUE(decoder.waiting());
+  decoder.feed("5F", keys);
+  EXPECT_EQ(keys, (std::vector<TerminalKey>{word(0x7500)}));
+  EXPECT_FALSE(decoder.waiting());
+  decoder.feed("\x1b", keys);
+  EXPECT_EQ(keys.size(), 1u) << "a lone ESC waits for the timeout";
+  decoder.timeout(keys);
+  EXPECT_EQ(keys.back(), word(0x011B));
+}
+
+pc::Adapter monoWith(std::initializer_list<std::pair<int, std::uint16_t>> cells) {
+  pc::Adapter adapter(pc::AdapterKind::Mono, true);
+  adapter.fill(0x0720);
+  for (const auto& [cell, value] : cells) adapter.writeWord(static_cast<std::size_t>(cell) * 2, value);
+  adapter.cursorHidden = true;
+  return adapter;
+}
+
+TEST(TerminalFrame, MonochromeAttributesAndTheBlink) {
+  const pc::Adapter adapter = monoWith({{0, 0x0741}, {1, 0x0F42}, {2, 0x7043}, {3, 0x0144}, {4, 0x0045}, {5, 0x87CD}});
+  const host::TerminalFrame shown = host::composeFrame(adapter, true, nullptr);
+  EXPECT_EQ(shown.at(0, 0).glyph, "A");
+  EXPECT_EQ(shown.at(0, 0).foreground, 0xAAAAAAu);
+  EXPECT_EQ(shown.at(0, 1).foreground, 0xFFFFFFu) << "bright";
+  EXPECT_EQ(shown.at(0, 2).foreground, 0x000000u) << "reverse";
+  EXPECT_EQ(shown.at(0, 2).background, 0xAAAAAAu);
+  EXPECT_TRUE(shown.at(0, 3).underline);
+  EXPECT_EQ(shown.at(0, 4).glyph, " ") << "attribute 0 shows nothing";
+  EXPECT_EQ(shown.at(0, 5).glyph, "═");
+  const host::TerminalFrame dark = host::composeFrame(adapter, false, nullptr);
+  EXPECT_EQ(dark.at(0, 5).glyph, " ") << "a blinking cell in the blink's dark phase";
+  EXPECT_EQ(dark.at(0, 0).glyph, "A");
+}
+
+TEST(TerminalFrame, FortyColumnTextFillsTheEightyColumns) {
+  pc::Adapter colour(pc::AdapterKind::Colour, true);
+  colour.mode = 1;
+  colour.fill(0x1120);
+  colour.writeWord(2 * (2 * 40 + 1), 0x1054);  // "T" black on blue at row 2, column 1
+  colour.cursorCell = 4 * 40 + 29;
+  colour.cursorHidden = false;
+  colour.cursorStartLine = 6;
+  const host::TerminalFrame frame = host::composeFrame(colour, true, nullptr);
+  EXPECT_EQ(frame.at(2, 2).glyph, "T");
+  EXPECT_EQ(frame.at(2, 3).glyph, " ");
+  EXPECT_EQ(frame.at(2, 3).background, 0x0000AAu);
+  EXPECT_EQ(frame.at(2, 2).foreground, 0x000000u);
+  EXPECT_TRUE(frame.cursorShown);
+  EXPECT_EQ(frame.cursorRow, 4);
+  EXPECT_EQ(frame.cursorColumn, 58);
+}
+
+TEST(TerminalFrame, OnlyWhatChangedIsSent) {
+  pc::Adapter adapter = monoWith({});
+  const host::TerminalFrame before = host::composeFrame(adapter, true, nullptr);
+  const std::string everything = host::frameUpdate(nullptr, before, host::ColourDepth::TrueColour);
+  EXPECT_GT(everything.size(), 2000u);
+  EXPECT_EQ(host::frameUpdate(&before, before, host::ColourDepth::TrueColour), "");
+  adapter.writeWord(2 * (22 * 80 + 22), 0x0739);
+  adapter.writeWord(2 * (22 * 80 + 23), 0x0738);
+  const host::TerminalFrame after = host::composeFrame(adapter, true, nullptr);
+  const std::string change = host::frameUpdate(&before, after, host::ColourDepth::TrueColour);
+  EXPECT_NE(change.find("\x1B[23;23H"), std::string::npos);
+  EXPECT_NE(change.find("98"), std::string::npos);
+  EXPECT_LT(change.size(), 64u) << "a countdown step sends a few dozen bytes";
+}
+
+TEST(TerminalFrame, ColoursForEachDepth) {
+  using host::ColourDepth;
+  EXPECT_EQ(host::colourParameters(0xAAAAAA, true, ColourDepth::TrueColour), "38;2;170;170;170");
+  EXPECT_EQ(host::colourParameters(0xAAAAAA, true, ColourDepth::Colours256), "38;5;7");
+  EXPECT_EQ(host::colourParameters(0x0000AA, false, ColourDepth::Colours256), "48;5;4");
+  EXPECT_EQ(host::colourParameters(0xFFFFFF, true, ColourDepth::Colours16), "97");
+  EXPECT_EQ(host::colourParameters(0xAA5500, false, ColourDepth::Colours16), "43");
+  EXPECT_EQ(host::colourParameters(0x808080, true, ColourDepth::Colours256), "38;5;244");
+  EXPECT_EQ(host::colourDepthFromEnvironment("truecolor", "xterm"), ColourDepth::TrueColour);
+  EXPECT_EQ(host::colourDepthFromEnvironment(nullptr, "tmux-256color"), ColourDepth::Colours256);
+  EXPECT_EQ(host::colourDepthFromEnvironment(nullptr, "linux"), ColourDepth::Colours16);
+}
+
+TEST(SpeakerAudio, TheStreamPlaysTheTimelineAFixedLatencyLater) {
+  host::SpeakerAudio audio;  // not opened: only its stream is used
+  audio.change({0, 1193182 / 1000, 3});
+  audio.change({20 * pc::kMillisecond, 1193182 / 1000, 0});
+  audio.reached(20 * pc::kMillisecond);
+  std::vector<std::int16_t> samples(48 * 60);
+  audio.fill(samples.data(), static_cast<int>(samples.size()));
+  const auto loud = [&](std::size_t from, std::size_t to) {
+    int n = 0;
+    for (std::size_t i = from; i < to; ++i) n += std::abs(samples[i]) > 1000;
+    return n;
+  };
+  EXPECT_EQ(loud(0, 1440), 0) << "30 ms of silence first";
+  EXPECT_GT(loud(1440, 1440 + 960), 800) << "then the 20 ms tone";
+  EXPECT_EQ(loud(1440 + 970, samples.size()), 0);
+}
+
+}  // namespace
