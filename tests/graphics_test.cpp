@@ -1,5 +1,6 @@
 // The graphics library on the colour adapter, the stroke font file and the
 // reading of graphics cells as characters.
+#include <cmath>
 #include <map>
 
 #include "game_fixture.h"
@@ -240,6 +241,30 @@ TEST_F(GraphicsTest, TheCursorMarkNeverLeavesATrace) {
     gfxCursorOff();
   });
   EXPECT_EQ(memory(), plain);
+}
+
+TEST_F(GraphicsTest, StrokesFarOffTheScreenAreClippedToIt) {
+  // A scale of 2^100 pixels a unit: the line of "I" reaches far above the screen,
+  // and its outline far beyond every edge.
+  kt::writeFile(disk_ / "qg.fnt", fontFile({{'I', {penUp(0, 0), penDown(0, 10)}},
+                                            {'O', {kOpenOutline, penUp(0, 0), penUp(8, 0), penUp(8, 8), penUp(0, 8), 0x4000}}},
+                                           std::ldexp(1.0, 100)));
+  draw([] {
+    gfxLoadFont("qg.fnt");
+    gfxFontStyle(1, 1.0F, 0);
+    gfxFontColours(3, 1);
+    gfxCursorAt(100, 100);
+    gfxFontText("I");
+    gfxCursorAt(200, 150);
+    gfxFontText("O");
+    gfxCursorOff();
+  });
+  EXPECT_EQ(pixel(100, 100), 3);
+  EXPECT_EQ(pixel(100, 0), 3) << "the line runs to the top edge";
+  EXPECT_EQ(pixel(101, 50), 0);
+  EXPECT_EQ(pixel(250, 60), 1) << "the outline fills to the edges";
+  EXPECT_EQ(pixel(319, 0), 1);
+  EXPECT_EQ(pixel(150, 60), 0) << "nothing left of the O's start";
 }
 
 TEST_F(GraphicsTest, AFontThatCannotBeReadIsNotLoaded) {

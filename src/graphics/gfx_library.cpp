@@ -66,7 +66,42 @@ void showMarkIfWanted() {
   if (lib.markWanted && !lib.markShown) toggleMark();
 }
 
+// Clips a segment to the screen (Liang and Barsky); false when none of it is on it.
+bool clipToScreen(double& x1, double& y1, double& x2, double& y2) {
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - 0.0, (cga::kWidth - 1) - x1, y1 - 0.0, (cga::kHeight - 1) - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
+  x2 = x1 + t1 * dx;
+  y2 = y1 + t1 * dy;
+  x1 = ax;
+  y1 = ay;
+  return true;
+}
+
 void line(int x1, int y1, int x2, int y2, int c) {
+  if (!cga::onScreen(x1, y1) || !cga::onScreen(x2, y2)) {
+    double ax = x1, ay = y1, bx = x2, by = y2;
+    if (!clipToScreen(ax, ay, bx, by)) return;
+    x1 = static_cast<int>(std::lround(ax));
+    y1 = static_cast<int>(std::lround(ay));
+    x2 = static_cast<int>(std::lround(bx));
+    y2 = static_cast<int>(std::lround(by));
+  }
   const int dx = std::abs(x2 - x1);
   const int dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1;
@@ -144,8 +179,8 @@ void fillPolygon(const std::vector<std::pair<double, double>>& points, int c) {
     }
     std::sort(crossings.begin(), crossings.end());
     for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
-      const int from = static_cast<int>(std::ceil(crossings[i] - 0.5));
-      const int to = static_cast<int>(std::floor(crossings[i + 1] - 0.5));
+      const int from = static_cast<int>(std::max(0.0, std::ceil(crossings[i] - 0.5)));
+      const int to = static_cast<int>(std::min(cga::kWidth - 1.0, std::floor(crossings[i + 1] - 0.5)));
       for (int col = from; col <= to; ++col) plot(col, row, c);
     }
   }
@@ -153,10 +188,14 @@ void fillPolygon(const std::vector<std::pair<double, double>>& points, int c) {
 
 void drawGlyph(int character, double unitX, double unitY) {
   const GlyphStrokes glyph = glyphStrokes(*lib.font, character);
+  // Far off the screen is as good as a little off it: held there, a point
+  // always turns into an int.
+  constexpr double kFar = 1e6;
   const auto toPixel = [&](std::uint16_t word) {
     const int gx = (word >> 7) & 0x7F;
     const int gy = word & 0x7F;
-    return std::pair<double, double>{lib.penX + gx * unitX, lib.penY - gy * unitY};
+    return std::pair<double, double>{std::clamp(lib.penX + gx * unitX, -kFar, kFar),
+                                     std::clamp(lib.penY - gy * unitY, -kFar, kFar)};
   };
   std::optional<std::pair<double, double>> previous;
   bool inOutline = false;
@@ -386,7 +425,7 @@ void gfxFontText(std::string_view text) {
     const double unitX = unitY * lib.fontAspect;
     for (const char c : text) {
       drawGlyph(static_cast<unsigned char>(c), unitX, unitY);
-      lib.penX += lib.font->widths[static_cast<unsigned char>(c) & 0x7F] * unitX;
+      lib.penX = std::min(lib.penX + lib.font->widths[static_cast<unsigned char>(c) & 0x7F] * unitX, 1e6);
     }
   }
   showMarkIfWanted();
