@@ -7,47 +7,13 @@
 #include <sstream>
 #include <string>
 
-#include "bank_format.h"
+#include "bench_disks.h"
 #include "host/script/keys_file.h"
 #include "host/script/run_script.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A game disk and a question disk with 100 questions in each bank.
-struct Disks {
-  Disks() {
-    std::string pattern = (fs::temp_directory_path() / "kwizzo-bench-XXXXXX").string();
-    root = ::mkdtemp(pattern.data());
-    fs::create_directories(root / "game");
-    fs::create_directories(root / "questions");
-  }
-  ~Disks() { fs::remove_all(root); }
-
-  void reset() const {
-    std::ofstream(root / "game" / "qg.dat") << "0970980991001000A:B:";
-    std::ofstream(root / "game" / "hiscore.dat") << "00";
-    for (int category = 1; category <= 4; ++category) {
-      bank::Bank b;
-      b.title = "Bench";
-      for (int i = 0; i < 100; ++i) {
-        bank::Record r;
-        r.line1 = "Question " + std::to_string(i);
-        r.line2 = "of the benchmark";
-        r.answers = {"One", "Two", "Three", "Four"};
-        r.right = 1 + i % 4;
-        b.records.push_back(r);
-      }
-      const auto bytes = bank::encodeBank(b);
-      std::ofstream(root / "questions" / ("CATEGORY." + std::string(1, static_cast<char>('A' + category - 1))),
-                    std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-  }
-
-  fs::path root;
-};
 
 // Every question answered right at its fifth countdown step (sound off, Novice).
 std::string quizKeys(int quiz) {
@@ -61,7 +27,7 @@ std::string quizKeys(int quiz) {
 }
 
 void runGame(benchmark::State& state, const std::string& keysText) {
-  const Disks disks;
+  const bench::Disks disks(100);
   pc::MachineConfig config;
   config.colourAdapter = false;
   config.drives[0] = disks.root / "game";

@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "bank_format.h"
+#include "bench_disks.h"
 
 #ifndef KWIZZO_PROGRAM
 #error "the terminal benchmarks run the kwizzo program"
@@ -110,37 +110,8 @@ class Session {
   std::string output_;
 };
 
-struct Disks {
-  Disks() {
-    std::string pattern = (fs::temp_directory_path() / "kwizzo-bench-XXXXXX").string();
-    root = ::mkdtemp(pattern.data());
-    fs::create_directories(root / "game");
-    fs::create_directories(root / "questions");
-    std::ofstream(root / "game" / "qg.dat") << "0970980991001000A:B:";
-    std::ofstream(root / "game" / "hiscore.dat") << "00";
-    for (int category = 1; category <= 4; ++category) {
-      bank::Bank b;
-      b.title = "Bench";
-      for (int i = 0; i < 40; ++i) {
-        bank::Record r;
-        r.line1 = "Question " + std::to_string(i);
-        r.line2 = "of the benchmark";
-        r.answers = {"One", "Two", "Three", "Four"};
-        r.right = 1 + i % 4;
-        b.records.push_back(r);
-      }
-      const auto bytes = bank::encodeBank(b);
-      std::ofstream(root / "questions" / ("CATEGORY." + std::string(1, static_cast<char>('A' + category - 1))),
-                    std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-  }
-  ~Disks() { fs::remove_all(root); }
-  fs::path root;
-};
-
 void BM_TerminalWaitingAtTheTitle(benchmark::State& state) {
-  const Disks disks;
+  const bench::Disks disks(40);
   for (auto _ : state) {
     Session session(disks.root);
     session.waitForTitle();
@@ -153,7 +124,7 @@ void BM_TerminalWaitingAtTheTitle(benchmark::State& state) {
 }
 
 void BM_TerminalCountdown(benchmark::State& state) {
-  const Disks disks;
+  const bench::Disks disks(40);
   for (auto _ : state) {
     Session session(disks.root);
     session.waitForTitle();

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "pc/codepage437.h"
+
 namespace testing_json {
 
 namespace {
@@ -76,18 +78,6 @@ class Parser {
       return Value{out};
     }
   }
-  static void utf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
   std::string string() {
     expect('"');
     std::string out;
@@ -103,7 +93,7 @@ class Parser {
         case 'r': out += '\r'; break;
         case 't': out += '\t'; break;
         case 'u':
-          utf8(out, static_cast<unsigned>(std::strtoul(std::string(text_.substr(at_, 4)).c_str(), nullptr, 16)));
+          pc::appendUtf8(out, static_cast<char32_t>(std::strtoul(std::string(text_.substr(at_, 4)).c_str(), nullptr, 16)));
           at_ += 4;
           break;
         default: out += c;

@@ -67,41 +67,12 @@ class Tmux {
     return false;
   }
 
-  static int codePoints(const std::string& utf8) {
-    int n = 0;
-    for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-  }
+  static int codePoints(const std::string& utf8) { return static_cast<int>(kt::decodeUtf8(utf8).size()); }
 
   static std::string cells(const std::string& utf8, int column, int count) {
-    std::u32string wide;
-    for (std::size_t i = 0; i < utf8.size();) {
-      const auto c = static_cast<unsigned char>(utf8[i]);
-      const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-      char32_t code = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-      for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < utf8.size(); ++k) {
-        code = (code << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
-      }
-      wide.push_back(code);
-      i += static_cast<std::size_t>(extra) + 1;
-    }
+    std::u32string wide = kt::decodeUtf8(utf8);
     wide.resize(80, U' ');
-    std::string out;
-    for (const char32_t c : wide.substr(static_cast<std::size_t>(column), static_cast<std::size_t>(count))) {
-      std::string one;
-      if (c < 0x80) {
-        one += static_cast<char>(c);
-      } else if (c < 0x800) {
-        one += static_cast<char>(0xC0 | (c >> 6));
-        one += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        one += static_cast<char>(0xE0 | (c >> 12));
-        one += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        one += static_cast<char>(0x80 | (c & 0x3F));
-      }
-      out += one;
-    }
-    return out;
+    return kt::encodeUtf8(std::u32string_view(wide).substr(static_cast<std::size_t>(column), static_cast<std::size_t>(count)));
   }
 
  private:

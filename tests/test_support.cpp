@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "bank_format.h"
+#include "pc/codepage437.h"
 #include "host/script/keys_file.h"
 #include "host/script/run_script.h"
 
@@ -137,44 +138,31 @@ Trace run(const RunConfig& config, std::string_view keys) {
   return trace;
 }
 
-namespace {
-
-std::u32string decode(const std::string& text) {
+std::u32string decodeUtf8(std::string_view text) {
   std::u32string out;
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
-    int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    const std::size_t extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
     char32_t code = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k <= extra; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    out.push_back(code);
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
-}
-
-std::string encode(const std::u32string& text) {
-  std::string out;
-  for (const char32_t c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+    for (std::size_t k = 1; k <= extra && i + k < text.size(); ++k) {
+      code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     }
+    out.push_back(code);
+    i += extra + 1;
   }
   return out;
 }
 
-}  // namespace
+std::string encodeUtf8(std::u32string_view text) {
+  std::string out;
+  for (const char32_t c : text) pc::appendUtf8(out, c);
+  return out;
+}
 
 std::string screenText(const Value& screen, int row, int column, int cells) {
-  const std::u32string line = decode(screen["text"][static_cast<std::size_t>(row)].str());
-  if (cells < 0) return encode(line.substr(static_cast<std::size_t>(column)));
-  return encode(line.substr(static_cast<std::size_t>(column), static_cast<std::size_t>(cells)));
+  const std::u32string line = decodeUtf8(screen["text"][static_cast<std::size_t>(row)].str());
+  if (cells < 0) return encodeUtf8(std::u32string_view(line).substr(static_cast<std::size_t>(column)));
+  return encodeUtf8(std::u32string_view(line).substr(static_cast<std::size_t>(column), static_cast<std::size_t>(cells)));
 }
 
 int screenAttribute(const Value& screen, int row, int column) {

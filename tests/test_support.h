@@ -90,6 +90,9 @@ int screenAttribute(const Value& screen, int row, int column);
 // Every row of a screen joined with newlines (for failure messages).
 std::string screenDump(const Value& screen);
 
+std::u32string decodeUtf8(std::string_view text);
+std::string encodeUtf8(std::u32string_view text);
+
 std::string padded(std::string_view text, std::size_t width);
 std::string trimmed(std::string_view text);
 

@@ -119,14 +119,22 @@ void printDiagnostics(const std::string& source, const std::vector<bank::Diagnos
   }
 }
 
+// A source file read and compiled; its errors are printed. Nothing when it cannot be read.
+std::optional<bank::CompiledSource> compileFile(const std::string& path) {
+  const auto bytes = readFile(path);
+  if (!bytes) return std::nullopt;
+  bank::CompiledSource compiled =
+      bank::compileSource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  printDiagnostics(path, compiled.errors);
+  return compiled;
+}
+
 int build(const Arguments& a) {
   if (a.positional.size() != 1 || !a.output) return usage("build takes SOURCE -o BANK");
-  const auto bytes = readFile(a.positional[0]);
-  if (!bytes) return usage("cannot read '" + a.positional[0] + "'");
-  const bank::CompiledSource compiled =
-      bank::compileSource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  const auto source = compileFile(a.positional[0]);
+  if (!source) return usage("cannot read '" + a.positional[0] + "'");
+  const bank::CompiledSource& compiled = *source;
   if (!compiled.errors.empty()) {
-    printDiagnostics(a.positional[0], compiled.errors);
     std::cerr << "kwizzo-bank: " << compiled.errors.size() << " error(s); no bank written\n";
     return 1;
   }
@@ -311,14 +319,10 @@ int source(const Arguments& a) {
 
 int levels(const Arguments& a) {
   if (a.positional.size() != 1) return usage("levels takes one source file");
-  const auto bytes = readFile(a.positional[0]);
-  if (!bytes) return usage("cannot read '" + a.positional[0] + "'");
-  const bank::CompiledSource compiled =
-      bank::compileSource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-  if (!compiled.errors.empty()) {
-    printDiagnostics(a.positional[0], compiled.errors);
-    return 1;
-  }
+  const auto source = compileFile(a.positional[0]);
+  if (!source) return usage("cannot read '" + a.positional[0] + "'");
+  const bank::CompiledSource& compiled = *source;
+  if (!compiled.errors.empty()) return 1;
   std::cout << "quiz  easy medium hard unmarked\n";
   for (std::size_t start = 0; start < compiled.questions.size(); start += bank::kQuizLength) {
     std::array<int, 4> counts{};
