@@ -1,6 +1,7 @@
 // The bundled question disk: four full banks the game can play to their wrap.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "bank_check.h"
@@ -40,6 +41,11 @@ TEST(QuestionDisk, EveryBankHasItsSizeAndPassesTheCheck) {
     EXPECT_FALSE(title.empty());
     EXPECT_EQ(std::string(bank::rawPosition(bytes)), "0000000030");
   }
+}
+
+TEST(QuestionDisk, KwizzoBankCheckPassesOnIt) {
+  const std::string command = std::string(KWIZZO_BANK_TOOL) + " check " + kDisk.string() + " >/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 TEST(QuestionDisk, EveryQuizMixesEasyMediumAndHard) {

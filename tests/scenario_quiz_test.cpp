@@ -107,6 +107,20 @@ TEST(Quiz, AKeyWaitingAfterTheAnswerIsThrownAway) {
   EXPECT_EQ(screenText(trace.lastScreen(), 6, 23, 12), "Question 1-1");
 }
 
+TEST(Quiz, KeysBeyondTheFifteenTheBufferHoldsAreLost) {
+  Disks disks = standardDisks();
+  std::string keys = std::string(kToLevelChoice) + "n\nSpace\n";
+  for (int i = 0; i < 17; ++i) keys += "+0 x\n";  // typed at once while the question is read
+  const Trace trace = kt::run(RunConfig::forDisks(disks), keys);
+  const auto typed = trace.all("key");
+  ASSERT_EQ(typed.size(), 6u + 17u);
+  int lost = 0;
+  for (const kt::Value* key : typed) lost += key->has("lost") && (*key)["lost"].boolean();
+  EXPECT_EQ(lost, 2);
+  EXPECT_TRUE((*typed.back()).has("lost"));
+  EXPECT_FALSE((*typed[6 + 14]).has("lost")) << "the fifteenth key still found room";
+}
+
 TEST(Quiz, CtrlEndDuringTheThirdQuestionEndsTheGameWithoutAScore) {
   Disks disks = standardDisks();
   const std::string keys = std::string(kToLevelChoice) + "n\nSpace\n" + kt::quizKeys({1, 1}) +
