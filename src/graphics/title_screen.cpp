@@ -55,10 +55,6 @@ int bannerCode(char c) {
   }
 }
 
-void discardWaitingKey() {
-  if (keyWaiting() != 0) readKeyWord();
-}
-
 void showColourTitle() {
   if (lightPicturesReady == 0) captureLightPictures();
   gfxInit(0);

@@ -42,7 +42,6 @@ class Dos {
   void close(DosFile* file);
   void closeAll();    // save and close everything still open (program exit)
   void abandonAll();  // forget everything still open, saving nothing (Ctrl-Break)
-  std::size_t openCount() const { return open_.size(); }
 
   // Where a name lives on the host when it exists (regular files only).
   std::optional<std::filesystem::path> find(const DosName& name) const;

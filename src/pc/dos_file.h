@@ -25,7 +25,6 @@ class DosFile {
   int getc();
   void ungetc(int character);
   bool seek(std::int64_t offset);  // from the start; false (and no move) when negative
-  std::int64_t tell() const { return static_cast<std::int64_t>(position_); }
   void write(std::string_view text);  // LF is written as CR LF
 
   OpenMode mode() const { return mode_; }

@@ -32,7 +32,6 @@ class HostLink : public SpeakerListener {
   virtual void fileOpened(Machine&, std::string_view /*name*/, std::string_view /*mode*/,
                           bool /*ok*/) {}
   virtual void standardOutput(Machine&, std::string_view /*text*/) {}
-  virtual void keyStored(Machine&, std::uint16_t /*word*/, bool /*lost*/) {}
   void speakerChanged(const SpeakerChange&) override {}
 };
 

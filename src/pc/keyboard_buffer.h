@@ -18,7 +18,6 @@ class KeyboardBuffer {
   std::optional<std::uint16_t> pop();
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  void clear() { head_ = count_ = 0; }
 
  private:
   std::array<std::uint16_t, kCapacity> words_{};

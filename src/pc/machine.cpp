@@ -51,9 +51,7 @@ void Machine::advanceTo(Nanoseconds when) {
 }
 
 bool Machine::pressKey(std::uint16_t word) {
-  const bool stored = keyboard_.push(word);
-  if (host_ != nullptr) host_->keyStored(*this, word, !stored);
-  return stored;
+  return keyboard_.push(word);
 }
 
 void Machine::outPort(std::uint16_t port, std::uint8_t value) {

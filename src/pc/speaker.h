@@ -29,9 +29,7 @@ class Speaker {
   void writePort(std::uint16_t port, std::uint8_t value, Nanoseconds now);
   std::uint8_t readPort(std::uint16_t port) const;
 
-  std::uint32_t divisor() const { return divisor_; }
   std::uint8_t gates() const { return port61_ & 3; }
-  bool sounding() const { return gates() == 3; }
   void setListener(SpeakerListener* listener) { listener_ = listener; }
 
  private:

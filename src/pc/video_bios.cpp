@@ -33,23 +33,19 @@ void VideoBios::setMode(std::uint8_t mode) {
   activePage_ = 0;
   cursors_.fill({});
   const ModeInfo info = modeInfo(mode);
-  cursorStart_ = monoSelected_ ? 11 : 6;
-  cursorEnd_ = monoSelected_ ? 12 : 7;
 
   Adapter& a = adapter();
   a.mode = mode;
   a.displayStart = 0;
   a.fill(info.graphics ? 0 : kBlankCell);
-  a.cursorStartLine = cursorStart_;
-  a.cursorEndLine = cursorEnd_;
+  a.cursorStartLine = monoSelected_ ? 11 : 6;
+  a.cursorEndLine = monoSelected_ ? 12 : 7;
   a.cursorHidden = info.graphics;
   if (!monoSelected_) a.colourSelect = mode == 6 ? 0x3F : 0x30;
   updateHardwareCursor();
 }
 
 void VideoBios::setCursorShape(std::uint8_t startRegister, std::uint8_t endRegister) {
-  cursorStart_ = startRegister;
-  cursorEnd_ = endRegister;
   Adapter& a = adapter();
   a.cursorStartLine = startRegister & 0x1F;
   a.cursorEndLine = endRegister & 0x1F;
@@ -82,13 +78,6 @@ void VideoBios::updateHardwareCursor() {
 }
 
 void VideoBios::scrollUp(std::uint8_t lines, std::uint8_t top, std::uint8_t left,
-                         std::uint8_t bottom, std::uint8_t right, std::uint8_t attribute) {
-  scrollWindow(lines, top, left, bottom, right, attribute);
-}
-
-// Scrolls the window on the active page up by `lines` (0 blanks it), filling
-// with blanks of `attribute`. The window is held to the screen.
-void VideoBios::scrollWindow(std::uint8_t lines, std::uint8_t top, std::uint8_t left,
                              std::uint8_t bottom, std::uint8_t right, std::uint8_t attribute) {
   const ModeInfo info = modeInfo(mode_);
   if (info.graphics) return;
@@ -136,7 +125,7 @@ void VideoBios::teletype(std::uint8_t character) {
       return;
     }
     const std::uint8_t attribute = a.read(cellOffset(activePage_, at) + 1);
-    scrollWindow(1, 0, 0, static_cast<std::uint8_t>(info.rows - 1),
+    scrollUp(1, 0, 0, static_cast<std::uint8_t>(info.rows - 1),
                  static_cast<std::uint8_t>(info.columns - 1), attribute);
   };
   switch (character) {

@@ -30,16 +30,15 @@ class VideoBios {
   void setCursorShape(std::uint8_t startRegister, std::uint8_t endRegister);  // AH=01h
   void setCursor(std::uint8_t row, std::uint8_t column, std::uint8_t page);   // AH=02h
   void setActivePage(std::uint8_t page);                             // AH=05h
+  // AH=06h: scrolls the window on the active page up by `lines` (0 blanks it),
+  // filling with blanks of `attribute`; the window is held to the screen.
   void scrollUp(std::uint8_t lines, std::uint8_t top, std::uint8_t left, std::uint8_t bottom,
-                std::uint8_t right, std::uint8_t attribute);         // AH=06h
+                std::uint8_t right, std::uint8_t attribute);
   void writeCell(std::uint8_t character, std::uint8_t attribute, std::uint8_t page);  // AH=09h, CX=1
   void teletype(std::uint8_t character);                             // AH=0Eh
 
   std::uint8_t mode() const { return mode_; }
-  std::uint8_t activePage() const { return activePage_; }
   CursorPosition cursor(std::uint8_t page) const { return cursors_[page & 7]; }
-  std::uint8_t cursorStartRegister() const { return cursorStart_; }
-  std::uint8_t cursorEndRegister() const { return cursorEnd_; }
 
   // The adapter the BIOS drives since its last mode set.
   Adapter& adapter() { return monoSelected_ ? mono_ : colour_; }
@@ -48,8 +47,6 @@ class VideoBios {
  private:
   std::size_t cellOffset(std::uint8_t page, CursorPosition at) const;
   void updateHardwareCursor();
-  void scrollWindow(std::uint8_t lines, std::uint8_t top, std::uint8_t left, std::uint8_t bottom,
-                    std::uint8_t right, std::uint8_t attribute);
 
   Adapter& mono_;
   Adapter& colour_;
@@ -58,8 +55,6 @@ class VideoBios {
   std::uint8_t mode_ = 2;
   std::uint8_t activePage_ = 0;
   std::array<CursorPosition, 8> cursors_{};
-  std::uint8_t cursorStart_ = 6;
-  std::uint8_t cursorEnd_ = 7;
 };
 
 }  // namespace pc

@@ -150,7 +150,7 @@ bool playQuestions(Game& game) {
     game.questionValues[static_cast<std::size_t>(q)] = runCountdown(q, game.tickCount);
     if (QuitRequested == 1) return false;
     markRightAnswer(game, q);
-    if (keyWaiting() != 0) readKeyWord();
+    discardWaitingKey();
     getKeyCode();
   }
   return true;

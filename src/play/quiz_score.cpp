@@ -19,10 +19,6 @@ namespace {
 
 constexpr std::string_view kScoreLabel = "        Your Score was: ";
 
-void discardWaitingKey() {
-  if (keyWaiting() != 0) readKeyWord();
-}
-
 }  // namespace
 
 std::int16_t quizScore(const QuestionValues& values, int level) {

@@ -116,13 +116,6 @@ void congratulateSeparateDrives() {
   saveHighScore(file);
 }
 
-void saveSettingsOnCurrentDrive() {
-  if (pc::DosFile* file = pc::dosOpen("qg.dat", "w")) {
-    writeSettings(*file);
-    pc::dosClose(file);
-  }
-}
-
 // The title and its keys, once more after each detour; returns when Space starts play.
 void titleLoop() {
   bool instructionsShown = false;

@@ -21,13 +21,6 @@ int probeAdapterAt(std::uint16_t segment) {
   return memory.readWord(segment, 0) == kProbeWord ? 1 : 0;
 }
 
-void saveSettingsOnCurrentDrive() {
-  if (pc::DosFile* file = pc::dosOpen("qg.dat", "w")) {
-    writeSettings(*file);
-    pc::dosClose(file);
-  }
-}
-
 void useColourTextMode() {
   useColourDisplay();
   setVideoMode(1);
@@ -36,6 +29,13 @@ void useColourTextMode() {
 }  // namespace
 
 int probeColourAdapter() { return probeAdapterAt(0xB910); }
+
+void saveSettingsOnCurrentDrive() {
+  if (pc::DosFile* file = pc::dosOpen("qg.dat", "w")) {
+    writeSettings(*file);
+    pc::dosClose(file);
+  }
+}
 
 int probeMonoAdapter() { return probeAdapterAt(0xB000); }
 

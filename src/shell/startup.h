@@ -12,6 +12,9 @@ void startUp();
 int probeColourAdapter();
 int probeMonoAdapter();
 
+// Writes Settings to qg.dat on the current drive ("w"); nothing is saved when it cannot be opened.
+void saveSettingsOnCurrentDrive();
+
 // Leaves the PC on a plain cleared text screen at the normal end.
 void restoreTextScreen();
 

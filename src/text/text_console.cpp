@@ -52,4 +52,8 @@ std::uint16_t keyWaiting() { return pc::machine().keyWaiting(); }
 
 std::uint16_t readKeyWord() { return pc::machine().readKeyWord(); }
 
+void discardWaitingKey() {
+  if (keyWaiting() != 0) readKeyWord();
+}
+
 }  // namespace kwizzo

@@ -21,4 +21,7 @@ void putCellColours(int character, int foreground, int background, int page);
 std::uint16_t keyWaiting();  // 0 when no key waits, else its word (left in the buffer)
 std::uint16_t readKeyWord();
 
+// Throws away one key, if one waits.
+void discardWaitingKey();
+
 }  // namespace kwizzo

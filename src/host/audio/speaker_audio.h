@@ -27,7 +27,6 @@ class SpeakerAudio {
   // false (with the reason) when there is no audio device; the game then runs silent.
   bool open(std::string& error);
   void close();
-  bool isOpen() const { return device_ != 0; }
 
   // From the game's thread.
   void change(const pc::SpeakerChange& change);

@@ -26,8 +26,6 @@ class SpeakerRenderer {
   // Leaves out everything before `time` (the state stays as it is).
   void skipTo(pc::Nanoseconds time);
 
-  std::int64_t samplesRendered() const { return sampleIndex_; }
-
  private:
   pc::Nanoseconds sampleEnd() const;
   void accumulate(pc::Nanoseconds from, pc::Nanoseconds to);

@@ -34,8 +34,6 @@ class ScriptHost : public pc::HostLink {
   // kwizzo gives (the program's, or 0 when the keys ran out).
   int finish(pc::Machine& machine, const pc::RunResult& result);
 
-  std::size_t screensShown() const { return screens_; }
-
  private:
   void deliver(pc::Machine& machine, const KeyEvent& event, pc::Nanoseconds at);
   void showScreen(pc::Machine& machine);
@@ -50,7 +48,7 @@ class ScriptHost : public pc::HostLink {
   SpeakerRenderer renderer_;
   std::vector<std::int16_t> samples_;
   bool screenIsLatest_ = false;  // nothing has happened since the last screen event
-  std::size_t screens_ = 0;
+  std::size_t screens_ = 0;  // numbers the pictures of --shots
 };
 
 }  // namespace host

@@ -99,10 +99,7 @@ void TerminalHost::draw(pc::Machine& machine, bool everything) {
       }
     }
   }
-  if (!out.empty()) {
-    terminal_.write(out);
-    bytesSent_ += out.size();
-  }
+  if (!out.empty()) terminal_.write(out);
 }
 
 void TerminalHost::handle(pc::Machine& machine, const std::vector<TerminalKey>& keys) {

@@ -32,8 +32,6 @@ class TerminalHost : public pc::HostLink {
   // error's message is printed again on the real terminal.
   int finish(pc::Machine& machine, const pc::RunResult& result);
 
-  std::uint64_t bytesSent() const { return bytesSent_; }
-
  private:
   // Waits until `deadline` (or, without one, until a key is in the buffer),
   // reading keys, handling signals and drawing.
@@ -56,7 +54,6 @@ class TerminalHost : public pc::HostLink {
   bool tooSmall_ = false;
   Clock::time_point lastDraw_{};
   std::optional<Clock::time_point> escapeSince_;
-  std::uint64_t bytesSent_ = 0;
 };
 
 }  // namespace host

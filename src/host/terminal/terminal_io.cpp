@@ -131,8 +131,6 @@ bool TerminalIo::open(std::string& error) {
 
 void TerminalIo::close() { restoreNow(); }
 
-bool TerminalIo::isOpen() const { return gRaw; }
-
 void TerminalIo::write(std::string_view bytes) { writeAll(bytes.data(), bytes.size()); }
 
 std::pair<int, int> TerminalIo::size() const {

@@ -15,7 +15,6 @@ class TerminalIo {
   bool open(std::string& error);
   // Leaves raw mode and the alternate screen; harmless to call twice.
   void close();
-  bool isOpen() const;
 
   void write(std::string_view bytes);
   // Columns and rows of the terminal.
