@@ -8,7 +8,7 @@
 
 #include "graphics/graphics_game_screen.h"
 #include "graphics/title_screen.h"
-#include "pc/host_link.h"
+#include "host/null/null_host.h"
 #include "pc/machine.h"
 #include "shell/program_flow.h"
 #include "shell/settings_file.h"
@@ -19,12 +19,6 @@
 
 namespace {
 
-class SilentHost : public pc::HostLink {
- public:
-  void timeAdvanced(pc::Machine&) override {}
-  void keyAwaited(pc::Machine&) override { throw pc::RunEnded{}; }
-};
-
 pc::MachineConfig colourMachine() {
   pc::MachineConfig config;
   config.monoAdapter = false;
@@ -34,10 +28,10 @@ pc::MachineConfig colourMachine() {
 
 void BM_DrawGraphicsGameScreen(benchmark::State& state) {
   pc::Machine machine(colourMachine());
-  SilentHost host;
+  host::NullHost host;
   kwizzo::clearProgramMemory();
   kwizzo::Settings.colourMode = 1;
-  pc::runProgram(machine, host, [&] {
+  pc::runProgram(machine, host, nullptr, [&] {
     kwizzo::captureLightPictures();
     for (auto _ : state) kwizzo::drawGraphicsGameScreen();
     return 0;
@@ -46,14 +40,14 @@ void BM_DrawGraphicsGameScreen(benchmark::State& state) {
 
 void BM_ColourTitleScreen(benchmark::State& state) {
   pc::Machine machine(colourMachine());
-  SilentHost host;
+  host::NullHost host;
   pc::Nanoseconds virtualTime = 0;
   for (auto _ : state) {
     kwizzo::clearProgramMemory();
     kwizzo::Settings.colourMode = 1;
     kwizzo::Settings.soundOn = static_cast<std::int16_t>(state.range(0));
     kwizzo::setDrive(kwizzo::Settings.gameDrive, "A:");
-    pc::runProgram(machine, host, [&] {
+    pc::runProgram(machine, host, nullptr, [&] {
       const pc::Nanoseconds start = pc::machine().now();
       kwizzo::showTitleScreen();
       virtualTime = pc::machine().now() - start;

@@ -10,17 +10,11 @@
 #include <functional>
 #include <string>
 
-#include "pc/host_link.h"
+#include "host/null/null_host.h"
 #include "pc/machine.h"
 #include "shell/program_flow.h"
 
 namespace fuzz {
-
-class QuietHost : public pc::HostLink {
- public:
-  void timeAdvanced(pc::Machine&) override {}
-  void keyAwaited(pc::Machine&) override { throw pc::RunEnded{}; }
-};
 
 inline const std::filesystem::path& folder() {
   static const std::filesystem::path path = [] {
@@ -38,9 +32,9 @@ inline void runWithFile(const std::string& name, const std::uint8_t* data, std::
   pc::MachineConfig config;
   config.drives[0] = folder();
   pc::Machine machine(config);
-  QuietHost host;
+  host::NullHost host;
   kwizzo::clearProgramMemory();
-  pc::runProgram(machine, host, [&] {
+  pc::runProgram(machine, host, nullptr, [&] {
     routine();
     return 0;
   });

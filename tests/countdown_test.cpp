@@ -37,7 +37,7 @@ class CountdownTest : public kt::GameTest {
   // just before the poll of their step.
   std::int16_t countdown(const std::vector<KeyAt>& keys) {
     std::int16_t kept = -1;
-    pc::runProgram(machine(), timedHost, [&] {
+    pc::runProgram(machine(), timedHost, &timedHost, [&] {
       kwizzo::drawGameScreen();
       const pc::Nanoseconds start = pc::machine().now();
       for (const KeyAt& k : keys) {
@@ -85,7 +85,7 @@ TEST_F(CountdownTest, OutcomesOfTheKeysTaken) {
 
 TEST_F(CountdownTest, AnUnansweredQuestionTakesItsNinetyNineSteps) {
   pc::Nanoseconds took = 0;
-  pc::runProgram(machine(), timedHost, [&] {
+  pc::runProgram(machine(), timedHost, &timedHost, [&] {
     const auto start = pc::machine().now();
     kwizzo::runCountdown(0, 4000);
     took = pc::machine().now() - start;
@@ -95,7 +95,7 @@ TEST_F(CountdownTest, AnUnansweredQuestionTakesItsNinetyNineSteps) {
 
   kwizzo::Settings.soundOn = 1;
   host.sounds.clear();
-  pc::runProgram(machine(), host, [&] {
+  pc::runProgram(machine(), host, &host, [&] {
     const auto start = pc::machine().now();
     kwizzo::runCountdown(0, 2000);
     took = pc::machine().now() - start;
@@ -103,15 +103,15 @@ TEST_F(CountdownTest, AnUnansweredQuestionTakesItsNinetyNineSteps) {
   });
   EXPECT_EQ(took, 99 * (2000 * 15 * pc::kMicrosecond + 50 * 926 * pc::kMicrosecond));
   ASSERT_EQ(host.sounds.size(), 99u);
-  EXPECT_EQ(host.sounds[0].first, 32000);
-  EXPECT_EQ(host.sounds[0].second, 50);
+  EXPECT_EQ(host.sounds[0].frequencyHz, 32000);
+  EXPECT_EQ(host.sounds[0].durationUnits, 50);
 }
 
 TEST_F(CountdownTest, TheRightAnswerSoundsEvenWithSoundOff) {
   countdown({{1, 0x3062}, {2, 0x1E61}});
   const auto& sounds = timedHost.sounds;
   ASSERT_EQ(sounds.size(), 4u) << "no ticks, no wrong-answer sound";
-  for (const auto& s : sounds) EXPECT_TRUE(s.first == 4440 || s.first == 4940);
+  for (const auto& s : sounds) EXPECT_TRUE(s.frequencyHz == 4440 || s.frequencyHz == 4940);
 }
 
 TEST_F(CountdownTest, MainRowMinusAnswersForAMinusKey) {

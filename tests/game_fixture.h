@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/host_link.h"
+#include "host/null/null_host.h"
+#include "pc/trace_observer.h"
 #include "pc/machine.h"
 #include "pc/screen.h"
 #include "shell/program_flow.h"
@@ -17,17 +18,11 @@
 
 namespace kt {
 
-// A host for running single game routines: it hands over queued keys when the
-// program waits, and records sounds, file opens and standard output.
-class RecordingHost : public pc::HostLink {
+// The null host for running single game routines (it hands over queued keys
+// when the program waits), watching what they do: sounds, file opens,
+// standard output and the speaker's timeline.
+class RecordingHost : public host::NullHost, public pc::TraceObserver {
  public:
-  void timeAdvanced(pc::Machine&) override {}
-  void keyAwaited(pc::Machine& machine) override {
-    if (keys.empty()) throw pc::RunEnded{};
-    ++waits;
-    machine.pressKey(keys.front());
-    keys.pop_front();
-  }
   void soundCalled(pc::Machine& machine, const pc::SoundCall& call) override {
     sounds.push_back(call);
     soundTimes.push_back(machine.now());
@@ -38,13 +33,11 @@ class RecordingHost : public pc::HostLink {
   void standardOutput(pc::Machine&, std::string_view text) override { output += text; }
   void speakerChanged(const pc::SpeakerChange& change) override { speaker.push_back(change); }
 
-  std::deque<std::uint16_t> keys;
   std::vector<pc::SoundCall> sounds;
   std::vector<pc::Nanoseconds> soundTimes;
   std::vector<std::string> opens;
   std::string output;
   std::vector<pc::SpeakerChange> speaker;
-  int waits = 0;
 };
 
 class GameTest : public ::testing::Test {
@@ -57,7 +50,7 @@ class GameTest : public ::testing::Test {
   }
   // Runs `routine` as part of the program on the machine.
   pc::RunResult inProgram(const std::function<void()>& routine) {
-    return pc::runProgram(machine(), host, [&] {
+    return pc::runProgram(machine(), host, &host, [&] {
       routine();
       return 0;
     });

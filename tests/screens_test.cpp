@@ -85,9 +85,9 @@ TEST_F(MonoScreenTest, CounterSpinTicksThreePassesWithRisingPitch) {
     took = pc::machine().now() - start;
   });
   ASSERT_EQ(host.sounds.size(), 30u);
-  EXPECT_EQ(host.sounds.front().first, 32000);
-  EXPECT_EQ(host.sounds.back().first, 32029);
-  EXPECT_EQ(host.sounds.back().second, 35);
+  EXPECT_EQ(host.sounds.front().frequencyHz, 32000);
+  EXPECT_EQ(host.sounds.back().frequencyHz, 32029);
+  EXPECT_EQ(host.sounds.back().durationUnits, 35);
   EXPECT_EQ(took, 30 * 35 * 926'000);
 
   host.sounds.clear();

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "host/shots/screen_image.h"
+#include "host/render/screen_renderer.h"
 #include "pc/cga_pixels.h"
 #include "pc/machine.h"
 #include "test_support.h"
@@ -85,6 +85,47 @@ TEST(Shots, AdaptersAreDrawnInTheirOwnColours) {
   EXPECT_EQ(rgb(graphics, 11, 10), 0xAA0000u);
   EXPECT_EQ(rgb(graphics, 12, 10), 0xAA5500u);
   EXPECT_EQ(host::graphicsPalette(0x20 | 0x10 | 1)[3], 0xFFFFFFu) << "the other palette, intensified";
+}
+
+TEST(Shots, BlinkAndTheCursorFollowThePhaseAndTheMonitor) {
+  pc::MachineConfig config;
+  pc::Machine m(config);
+  auto& mono = m.monoAdapter();
+  mono.fill(0x0720);
+  mono.writeWord(0, 0x87DB);  // a blinking full block
+  mono.cursorCell = 2;        // the cursor on lines 11 to 12 of the third cell
+  mono.cursorStartLine = 11;
+  mono.cursorEndLine = 12;
+  mono.cursorHidden = false;
+  struct Case {
+    const char* what;
+    host::RenderOptions options;
+    std::uint32_t block;
+    std::uint32_t cursorLine;
+  };
+  host::RenderOptions hidden;
+  hidden.blinkVisible = false;
+  host::RenderOptions green;
+  green.monitor = {0x00AA00, 0x55FF55};
+  host::RenderOptions noCursor;
+  noCursor.cursor = false;
+  for (const Case& c : {Case{"visible phase", {}, 0xAAAAAA, 0xAAAAAA}, Case{"hidden phase", hidden, 0, 0},
+                        Case{"a green monitor", green, 0x00AA00, 0x00AA00}, Case{"no cursor", noCursor, 0xAAAAAA, 0}}) {
+    const host::Image image = host::renderScreen(mono, c.options);
+    EXPECT_EQ(rgb(image, 4, 6), c.block) << c.what;
+    EXPECT_EQ(rgb(image, 18 + 4, 11), c.cursorLine) << c.what;
+    EXPECT_EQ(rgb(image, 18 + 4, 10), 0u) << c.what << ": above the cursor's lines";
+  }
+  mono.cursorStartLine = 0x20 | 11;  // the BIOS's hidden cursor
+  EXPECT_EQ(rgb(host::renderScreen(mono), 18 + 4, 11), 0u);
+
+  auto& colour = m.colourAdapter();
+  colour.mode = 1;
+  colour.fill(0x0720);
+  colour.writeWord(0, 0x9EDB);  // a blinking yellow block on blue
+  colour.cursorHidden = true;
+  EXPECT_EQ(rgb(host::renderScreen(colour), 3, 3), 0xFFFF55u);
+  EXPECT_EQ(rgb(host::renderScreen(colour, hidden), 3, 3), 0x0000AAu) << "the paper shows in the hidden phase";
 }
 
 }  // namespace

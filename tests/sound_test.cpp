@@ -17,7 +17,7 @@ class SoundTest : public kt::GameTest {
   Notes tones() const {
     Notes notes;
     for (const auto& s : host.sounds) {
-      if (s.kind == Kind::Tone) notes.emplace_back(s.first, s.second);
+      if (s.kind == Kind::Tone) notes.emplace_back(s.frequencyHz, s.durationUnits);
     }
     return notes;
   }
@@ -137,8 +137,8 @@ TEST_F(SoundTest, EffectsAreTheirFixedSequences) {
   });
   ASSERT_EQ(host.sounds.size(), 7u);
   const auto& s = host.sounds;
-  EXPECT_EQ(std::tuple(s[0].kind, s[0].first, s[0].second, s[0].third), std::tuple(Kind::Sweep, 880, 440, 1));
-  EXPECT_EQ(std::tuple(s[1].kind, s[1].first, s[1].second, s[1].third), std::tuple(Kind::Sweep, 500, 250, 8));
+  EXPECT_EQ(std::tuple(s[0].kind, s[0].frequencyHz, s[0].endFrequencyHz, s[0].stepDelayPasses), std::tuple(Kind::Sweep, 880, 440, 1));
+  EXPECT_EQ(std::tuple(s[1].kind, s[1].frequencyHz, s[1].endFrequencyHz, s[1].stepDelayPasses), std::tuple(Kind::Sweep, 500, 250, 8));
   EXPECT_EQ(tones(), (Notes{{150, 150}, {4440, 60}, {4940, 60}, {4440, 60}, {4940, 60}}));
 }
 

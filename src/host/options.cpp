@@ -5,12 +5,27 @@
 
 namespace host {
 
-const char* const kUsage =
+const char* hostName(HostKind kind) {
+  switch (kind) {
+    case HostKind::Script: return "script";
+    case HostKind::Terminal: return "terminal";
+    case HostKind::Window: return "window";
+    case HostKind::Default: break;
+  }
+  return "default";
+}
+
+std::string usageText(const std::vector<std::string>& hostNames) {
+  std::string names;
+  for (std::size_t i = 0; i < hostNames.size(); ++i) {
+    names += (i == 0 ? "" : i + 1 == hostNames.size() ? " or " : ", ") + hostNames[i];
+  }
+  std::string text =
     "Usage: kwizzo [OPTION]...\n"
     "Play Kwizzo, the timed multiple-choice quiz game, on a virtual PC.\n"
     "\n"
     "Hosts:\n"
-    "  --host NAME           terminal, window or script\n"
+    "  --host NAME           " + names + "\n"
     "  --keys FILE           run headless from a keys file (- for standard input);\n"
     "                        implies --host script\n"
     "  --trace FILE          with --keys: write the trace as JSON Lines (- for\n"
@@ -30,6 +45,8 @@ const char* const kUsage =
     "\n"
     "  --help                show this help and exit\n"
     "  --version             show the version and exit\n";
+  return text;
+}
 
 namespace {
 

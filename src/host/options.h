@@ -10,6 +10,12 @@ namespace host {
 
 enum class HostKind { Default, Script, Terminal, Window };
 
+// The name --host takes for a host.
+const char* hostName(HostKind kind);
+
+// The exit status of a bad command line or keys file.
+inline constexpr int kUsageError = 2;
+
 struct Options {
   HostKind host = HostKind::Default;
   std::optional<std::string> keysFile;   // "-" is standard input
@@ -34,6 +40,7 @@ struct ParsedOptions {
 
 ParsedOptions parseOptions(const std::vector<std::string>& arguments);
 
-extern const char* const kUsage;
+// The --help text, listing the hosts this build has.
+std::string usageText(const std::vector<std::string>& hostNames);
 
 }  // namespace host

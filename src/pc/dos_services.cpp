@@ -7,7 +7,7 @@ namespace pc {
 DosFile* dosOpen(std::string_view name, std::string_view mode) {
   Machine& m = machine();
   DosFile* file = m.dos().open(name, mode);
-  if (m.host() != nullptr) m.host()->fileOpened(m, name, mode, file != nullptr);
+  if (m.observer() != nullptr) m.observer()->fileOpened(m, name, mode, file != nullptr);
   return file;
 }
 
@@ -15,7 +15,7 @@ void dosClose(DosFile* file) { machine().dos().close(file); }
 
 void dosWriteStdout(std::string_view text) {
   Machine& m = machine();
-  if (m.host() != nullptr) m.host()->standardOutput(m, text);
+  if (m.observer() != nullptr) m.observer()->standardOutput(m, text);
   // Standard output is a text-mode device: a line feed goes out as CR LF.
   for (const char c : text) {
     if (c == '\n') m.video().teletype('\r');

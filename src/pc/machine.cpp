@@ -34,20 +34,21 @@ const Adapter& Machine::shownAdapter() const {
   return (equipment_ & equipment::kVideoMask) == equipment::kMono ? mono_ : colour_;
 }
 
-void Machine::attachHost(HostLink* host) {
-  host_ = host;
-  speaker_.setListener(host);
+void Machine::attach(Platform* platform, TraceObserver* observer) {
+  platform_ = platform;
+  observer_ = observer;
+  speaker_.setListener(platform);
 }
 
 void Machine::spend(Nanoseconds duration) {
   clock_.advance(duration);
-  if (host_ != nullptr && duration > 0) host_->timeAdvanced(*this);
+  if (platform_ != nullptr && duration > 0) platform_->timeAdvanced(*this);
 }
 
 void Machine::advanceTo(Nanoseconds when) {
   if (when <= clock_.now()) return;
   clock_.advanceTo(when);
-  if (host_ != nullptr) host_->timeAdvanced(*this);
+  if (platform_ != nullptr) platform_->timeAdvanced(*this);
 }
 
 bool Machine::pressKey(std::uint16_t word) {
@@ -66,8 +67,8 @@ std::uint16_t Machine::keyWaiting() const { return keyboard_.peek().value_or(0);
 
 std::uint16_t Machine::readKeyWord() {
   while (keyboard_.empty()) {
-    if (host_ == nullptr) throw RunEnded{};
-    host_->keyAwaited(*this);
+    if (platform_ == nullptr) throw RunEnded{};
+    platform_->keyAwaited(*this);
   }
   return *keyboard_.pop();
 }
@@ -77,13 +78,14 @@ Machine& machine() {
   return *gRunning;
 }
 
-RunResult runProgram(Machine& machine, HostLink& host, const std::function<int()>& program) {
+RunResult runProgram(Machine& machine, Platform& platform, TraceObserver* observer,
+                     const std::function<int()>& program) {
   struct Running {
     explicit Running(Machine& m) : previous(gRunning) { gRunning = &m; }
     ~Running() { gRunning = previous; }
     Machine* previous;
   } running(machine);
-  machine.attachHost(&host);
+  machine.attach(&platform, observer);
   RunResult result;
   try {
     result.status = program();
@@ -95,7 +97,7 @@ RunResult runProgram(Machine& machine, HostLink& host, const std::function<int()
   } catch (const RunEnded&) {
     machine.dos().abandonAll();
   }
-  machine.attachHost(nullptr);
+  machine.attach(nullptr, nullptr);
   return result;
 }
 

@@ -9,10 +9,11 @@
 #include "pc/adapter.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
-#include "pc/host_link.h"
+#include "pc/platform.h"
 #include "pc/keyboard_buffer.h"
 #include "pc/memory_bus.h"
 #include "pc/speaker.h"
+#include "pc/trace_observer.h"
 #include "pc/video_bios.h"
 
 namespace pc {
@@ -44,8 +45,10 @@ class Machine {
   KeyboardBuffer& keyboard() { return keyboard_; }
   Speaker& speaker() { return speaker_; }
   Dos& dos() { return dos_; }
-  HostLink* host() { return host_; }
-  void attachHost(HostLink* host);
+  Platform* platform() { return platform_; }
+  TraceObserver* observer() { return observer_; }
+  // The real computer the machine runs on, and who watches it (either may be absent).
+  void attach(Platform* platform, TraceObserver* observer);
 
   // The processor spends virtual time (a counted loop, a sound).
   void spend(Nanoseconds duration);
@@ -60,7 +63,7 @@ class Machine {
 
   // The speaker driver reports each sound it is asked for (the trace shows them).
   void noteSound(const SoundCall& call) {
-    if (host_ != nullptr) host_->soundCalled(*this, call);
+    if (observer_ != nullptr) observer_->soundCalled(*this, call);
   }
 
   void outPort(std::uint16_t port, std::uint8_t value);
@@ -76,7 +79,8 @@ class Machine {
   KeyboardBuffer keyboard_;
   Speaker speaker_;
   Dos dos_;
-  HostLink* host_ = nullptr;
+  Platform* platform_ = nullptr;
+  TraceObserver* observer_ = nullptr;
 };
 
 // The machine the running program sees (set by runProgram).
@@ -87,7 +91,9 @@ struct RunResult {
   int status = 0;
 };
 
-// Runs `program` (the main routine) on the machine with the host attached.
-RunResult runProgram(Machine& machine, HostLink& host, const std::function<int()>& program);
+// Runs `program` (the main routine) on the machine on the platform, watched by
+// the observer when there is one.
+RunResult runProgram(Machine& machine, Platform& platform, TraceObserver* observer,
+                     const std::function<int()>& program);
 
 }  // namespace pc

@@ -57,7 +57,11 @@ std::uint16_t scaleRandom(std::uint16_t random) {
 }
 
 void playTone(std::uint16_t frequency, std::uint16_t duration) {
-  pc::machine().noteSound({pc::SoundCall::Kind::Tone, frequency, duration, 0});
+  pc::SoundCall call;
+  call.kind = pc::SoundCall::Kind::Tone;
+  call.frequencyHz = frequency;
+  call.durationUnits = duration;
+  pc::machine().noteSound(call);
   setDivisor(frequencyToDivisor(frequency));
   speakerOn();
   delayUnits(duration);
@@ -66,7 +70,12 @@ void playTone(std::uint16_t frequency, std::uint16_t duration) {
 
 void sweepTone(std::uint16_t start, std::uint16_t end, std::uint16_t stepDelay) {
   pc::Machine& m = pc::machine();
-  m.noteSound({pc::SoundCall::Kind::Sweep, start, end, stepDelay});
+  pc::SoundCall call;
+  call.kind = pc::SoundCall::Kind::Sweep;
+  call.frequencyHz = start;
+  call.endFrequencyHz = end;
+  call.stepDelayPasses = stepDelay;
+  m.noteSound(call);
   sweepLow = start;
   sweepHigh = end;
   speakerOn();
@@ -83,7 +92,9 @@ void sweepTone(std::uint16_t start, std::uint16_t end, std::uint16_t stepDelay) 
 
 void noiseBurst() {
   pc::Machine& m = pc::machine();
-  m.noteSound({pc::SoundCall::Kind::Burst, 0, 0, 0});
+  pc::SoundCall call;
+  call.kind = pc::SoundCall::Kind::Burst;
+  m.noteSound(call);
   constexpr std::uint16_t kLow = 256;
   constexpr std::uint16_t kHigh = 4096;
   sweepLow = kLow;

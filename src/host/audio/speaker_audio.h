@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/audio/speaker_renderer.h"
+#include "host/realtime/speaker_sink.h"
 #include "pc/speaker.h"
 #include "pc/time.h"
 
@@ -14,13 +15,13 @@ namespace host {
 // Plays the speaker's timeline through SDL's audio, sample-accurately: the
 // sound of virtual time t plays a fixed latency after the game reached t, so
 // that every change is known before it is needed.
-class SpeakerAudio {
+class SpeakerAudio : public SpeakerSink {
  public:
   static constexpr pc::Nanoseconds kLatency = 30 * pc::kMillisecond;
   static constexpr int kBufferSamples = 512;
 
   SpeakerAudio() = default;
-  ~SpeakerAudio();
+  ~SpeakerAudio() override;
   SpeakerAudio(const SpeakerAudio&) = delete;
   SpeakerAudio& operator=(const SpeakerAudio&) = delete;
 
@@ -29,9 +30,9 @@ class SpeakerAudio {
   void close();
 
   // From the game's thread.
-  void change(const pc::SpeakerChange& change);
-  void reached(pc::Nanoseconds virtualTime);
-  void pause(bool paused);
+  void change(const pc::SpeakerChange& change) override;
+  void reached(pc::Nanoseconds virtualTime) override;
+  void pause(bool paused) override;
 
   // The audio thread's side, open for the tests: fills `count` samples.
   void fill(std::int16_t* samples, int count);

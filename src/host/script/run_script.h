@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "host/audio/wav_writer.h"
+#include "host/options.h"
 #include "host/script/keys_file.h"
 #include "pc/machine.h"
 
 namespace host {
+
+// Runs the game headless under the script host with the keys, trace, WAV and
+// shots that the options name; kwizzo's exit status.
+int runScriptHost(const Options& options, const pc::MachineConfig& config);
 
 // Loads the program afresh into a new machine and runs it under the script
 // host. Returns kwizzo's exit status.

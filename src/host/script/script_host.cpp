@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-#include "host/shots/screen_image.h"
+#include "host/render/screen_renderer.h"
+#include "host/shots/png_writer.h"
 #include "pc/screen.h"
 
 namespace host {

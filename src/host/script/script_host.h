@@ -10,14 +10,15 @@
 #include "host/audio/wav_writer.h"
 #include "host/script/keys_file.h"
 #include "host/script/trace_writer.h"
-#include "pc/host_link.h"
+#include "pc/platform.h"
+#include "pc/trace_observer.h"
 #include "pc/machine.h"
 
 namespace host {
 
 // Runs the program headless on virtual time, as fast as the machine allows,
 // feeding it the keys of a keys file and writing what happens as a trace.
-class ScriptHost : public pc::HostLink {
+class ScriptHost : public pc::Platform, public pc::TraceObserver {
  public:
   ScriptHost(std::vector<KeyEvent> events, std::ostream* trace, WavWriter* wav,
              std::optional<std::filesystem::path> shots = std::nullopt);

@@ -107,11 +107,11 @@ void TraceWriter::sound(pc::Nanoseconds t, const pc::SoundCall& call) {
   switch (call.kind) {
     case pc::SoundCall::Kind::Tone:
       begin("tone", t);
-      out_ << ",\"hz\":" << call.first << ",\"units\":" << call.second << "}\n";
+      out_ << ",\"hz\":" << call.frequencyHz << ",\"units\":" << call.durationUnits << "}\n";
       break;
     case pc::SoundCall::Kind::Sweep:
       begin("sweep", t);
-      out_ << ",\"from\":" << call.first << ",\"to\":" << call.second << ",\"delay\":" << call.third
+      out_ << ",\"from\":" << call.frequencyHz << ",\"to\":" << call.endFrequencyHz << ",\"delay\":" << call.stepDelayPasses
            << "}\n";
       break;
     case pc::SoundCall::Kind::Burst:

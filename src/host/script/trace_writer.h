@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "pc/host_link.h"
+#include "pc/trace_observer.h"
 #include "pc/screen.h"
 #include "pc/time.h"
 

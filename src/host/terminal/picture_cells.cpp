@@ -2,7 +2,7 @@
 
 #include <chafa.h>
 
-#include "host/shots/screen_image.h"
+#include "host/render/screen_renderer.h"
 #include "pc/codepage437.h"
 
 namespace host {

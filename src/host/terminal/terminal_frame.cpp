@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/shots/screen_image.h"
+#include "host/render/cell_look.h"
 #include "pc/codepage437.h"
 #include "pc/screen.h"
 
@@ -12,39 +12,18 @@ namespace host {
 
 namespace {
 
-constexpr std::uint32_t kMonoNormal = 0xAAAAAA;
-constexpr std::uint32_t kMonoBright = 0xFFFFFF;
-
 std::string glyphOf(std::uint8_t code) {
   std::string out;
   pc::appendCodePage437(out, code);
   return out;
 }
 
-void monoCell(TerminalCell& cell, std::uint8_t code, std::uint8_t attribute, bool blinkVisible) {
-  const std::uint32_t ink = (attribute & 0x08) != 0 ? kMonoBright : kMonoNormal;
+void textCell(TerminalCell& cell, std::uint8_t code, const CellLook& look, bool blinkVisible) {
   cell = TerminalCell{};
-  cell.background = 0;
-  if ((attribute & 0x77) == 0) {
-    cell.glyph = " ";
-    return;
-  }
-  if ((attribute & 0x77) == 0x70) {
-    cell.foreground = 0;
-    cell.background = ink;
-  } else {
-    cell.foreground = ink;
-    cell.underline = (attribute & 0x07) == 0x01;
-  }
-  const bool hidden = (attribute & 0x80) != 0 && !blinkVisible;
-  cell.glyph = hidden ? std::string(" ") : glyphOf(code);
-}
-
-void colourTextCell(TerminalCell& cell, std::uint8_t code, std::uint8_t attribute, bool blinkVisible) {
-  cell = TerminalCell{};
-  cell.foreground = kColourPalette[attribute & 0x0F];
-  cell.background = kColourPalette[(attribute >> 4) & 0x07];
-  const bool hidden = (attribute & 0x80) != 0 && !blinkVisible;
+  cell.foreground = look.ink;
+  cell.background = look.paper;
+  cell.underline = look.underline;
+  const bool hidden = look.blank || (look.blinks && !blinkVisible);
   cell.glyph = hidden ? std::string(" ") : glyphOf(code);
 }
 
@@ -150,14 +129,10 @@ TerminalFrame composeFrame(const pc::Adapter& adapter, bool blinkVisible,
       const std::uint8_t code = adapter.read(at);
       const std::uint8_t attribute = adapter.read(at + 1);
       TerminalCell cell;
-      if (mono) {
-        monoCell(cell, code, attribute, blinkVisible);
-      } else {
-        colourTextCell(cell, code, attribute, blinkVisible);
-      }
+      textCell(cell, code, mono ? monoLook(attribute) : colourTextLook(attribute), blinkVisible);
       if (columns == 40) {
         frame.at(row, 2 * column) = cell;
-        cell.glyph = " ";
+        cell.glyph.assign(1, ' ');
         cell.underline = false;
         frame.at(row, 2 * column + 1) = cell;
       } else {

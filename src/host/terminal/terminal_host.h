@@ -1,59 +1,49 @@
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "host/audio/speaker_audio.h"
+#include "host/realtime/frontend.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/picture_cells.h"
 #include "host/terminal/terminal_frame.h"
 #include "host/terminal/terminal_io.h"
-#include "pc/host_link.h"
 #include "pc/machine.h"
 
 namespace host {
 
-// Plays the game in a terminal on real time: it sleeps to each virtual
-// deadline while it reads keys and draws what changed, and plays the speaker
-// through the audio device.
-class TerminalHost : public pc::HostLink {
+// The game in a terminal: it shows the screen as terminal cells, sending only
+// what changed, and turns the bytes the terminal sends into keys. The
+// real-time core does the waiting and the clock.
+class TerminalHost : public Frontend {
  public:
-  using Clock = std::chrono::steady_clock;
+  explicit TerminalHost(TerminalIo& terminal);
 
-  TerminalHost(TerminalIo& terminal, SpeakerAudio* audio);
-
-  void timeAdvanced(pc::Machine& machine) override;
-  void keyAwaited(pc::Machine& machine) override;
-  void speakerChanged(const pc::SpeakerChange& change) override;
+  void present(pc::Machine& machine, bool blinkVisible, bool everything) override;
+  std::vector<HostEvent> waitForInput(WallTime deadline) override;
+  void suspend() override;
 
   // After the run: the last screen, then the terminal given back; a fatal
   // error's message is printed again on the real terminal.
   int finish(pc::Machine& machine, const pc::RunResult& result);
 
  private:
-  // Waits until `deadline` (or, without one, until a key is in the buffer),
-  // reading keys, handling signals and drawing.
-  void waitFor(pc::Machine& machine, std::optional<Clock::time_point> deadline);
-  void readInput(pc::Machine& machine);
-  void handle(pc::Machine& machine, const std::vector<TerminalKey>& keys);
-  void draw(pc::Machine& machine, bool everything);
-  Clock::time_point realTimeOf(pc::Nanoseconds virtualTime) const;
-  bool blinkVisible(const pc::Machine& machine, Clock::time_point now) const;
+  void readInput(std::vector<HostEvent>& events);
+  void translate(const std::vector<TerminalKey>& keys, std::vector<HostEvent>& events);
+  bool tooSmall() const;
   std::string statusLine(pc::Machine& machine) const;
 
   TerminalIo& terminal_;
-  SpeakerAudio* audio_;
   KeyDecoder decoder_;
   ColourDepth depth_;
   PictureCells pictures_;
-  Clock::time_point origin_;  // the real time of virtual time 0
   std::optional<TerminalFrame> shown_;
   std::string shownStatus_;
-  bool tooSmall_ = false;
-  Clock::time_point lastDraw_{};
-  std::optional<Clock::time_point> escapeSince_;
+  bool messageShown_ = false;   // the "needs a terminal of 80x25" message is on the screen
+  bool reportedHidden_ = false;  // the core was told the screen cannot be shown
+  bool firstWait_ = true;
+  std::optional<WallTime> escapeSince_;
 };
 
 }  // namespace host

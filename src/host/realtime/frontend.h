@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace pc {
+class Machine;
+}
+
+namespace host {
+
+using WallClock = std::chrono::steady_clock;
+using WallTime = WallClock::time_point;
+
+// Something that happened at the real computer while the game waited.
+struct HostEvent {
+  enum class Kind : std::uint8_t {
+    Key,        // a key of the PC's keyboard: `word` goes into the BIOS buffer
+    CtrlBreak,  // ends the program the way DOS did
+    SwapDisks,  // the disks in drives A: and B: change places
+    Redraw,     // show the whole screen again
+    Suspend,    // the player asked to stop the program for a while (Ctrl-Z)
+    Hide,       // the screen cannot be shown (a terminal too small): the game's clock stops
+    Show,       // it can again
+    Closed,     // the display went away: the run ends
+  };
+  Kind kind = Kind::Key;
+  std::uint16_t word = 0;
+  bool operator==(const HostEvent&) const = default;
+};
+
+// What an interactive host supplies to the real-time core: the wall clock,
+// how it shows a frame, and how it waits for input until a deadline.
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+
+  virtual WallTime now() const { return WallClock::now(); }
+  // Shows the shown adapter's screen as it is now, in the given blink phase;
+  // `everything` asks for all of it again rather than what changed.
+  virtual void present(pc::Machine& machine, bool blinkVisible, bool everything) = 0;
+  // Sleeps until input comes or `deadline` passes and returns what came
+  // (nothing when the deadline passed). It may return early with nothing.
+  virtual std::vector<HostEvent> waitForInput(WallTime deadline) = 0;
+  // Stops the program until the player brings it back (the terminal's Ctrl-Z).
+  virtual void suspend() {}
+};
+
+}  // namespace host

@@ -1,0 +1,118 @@
+#include "host/realtime/realtime_core.h"
+
+#include <algorithm>
+
+#include "pc/machine.h"
+
+namespace host {
+
+using namespace std::chrono_literals;
+
+RealtimeCore::RealtimeCore(Frontend& frontend, SpeakerSink* sound)
+    : frontend_(frontend), sound_(sound), origin_(frontend.now()) {}
+
+std::chrono::nanoseconds RealtimeCore::blinkPhase(const pc::Machine& machine) const {
+  return machine.shownAdapter().kind() == pc::AdapterKind::Mono ? std::chrono::nanoseconds(kMonoBlinkPhase)
+                                                                 : std::chrono::nanoseconds(kColourBlinkPhase);
+}
+
+bool RealtimeCore::blinkVisible(const pc::Machine& machine, WallTime now) const {
+  if (now < origin_) return true;
+  return ((now - origin_) / blinkPhase(machine)) % 2 == 0;
+}
+
+void RealtimeCore::present(pc::Machine& machine, WallTime now, bool everything) {
+  lastPresent_ = now;
+  lastBlink_ = blinkVisible(machine, now);
+  screenChanged_ = false;
+  frontend_.present(machine, lastBlink_, everything);
+}
+
+void RealtimeCore::presentNow(pc::Machine& machine) { present(machine, frontend_.now(), false); }
+
+void RealtimeCore::handle(pc::Machine& machine, const HostEvent& event) {
+  switch (event.kind) {
+    case HostEvent::Kind::Key:
+      machine.pressKey(event.word);
+      break;
+    case HostEvent::Kind::CtrlBreak:
+      machine.pressKey(0x0000);
+      break;
+    case HostEvent::Kind::SwapDisks:
+      machine.dos().swapDrives('A', 'B');
+      present(machine, frontend_.now(), false);
+      break;
+    case HostEvent::Kind::Redraw:
+      present(machine, frontend_.now(), true);
+      break;
+    case HostEvent::Kind::Suspend: {
+      if (sound_ != nullptr) sound_->pause(true);
+      const WallTime stopped = frontend_.now();
+      frontend_.suspend();
+      origin_ += frontend_.now() - stopped;  // the game's time stood still meanwhile
+      if (sound_ != nullptr) sound_->pause(false);
+      present(machine, frontend_.now(), true);
+      break;
+    }
+    case HostEvent::Kind::Hide:
+      if (!hiddenSince_) {
+        hiddenSince_ = frontend_.now();
+        if (sound_ != nullptr) sound_->pause(true);
+      }
+      break;
+    case HostEvent::Kind::Show:
+      if (hiddenSince_) {
+        origin_ += frontend_.now() - *hiddenSince_;
+        hiddenSince_.reset();
+        if (sound_ != nullptr) sound_->pause(false);
+      }
+      present(machine, frontend_.now(), true);
+      break;
+    case HostEvent::Kind::Closed:
+      throw pc::RunEnded{};
+  }
+}
+
+void RealtimeCore::waitUntil(pc::Machine& machine, std::optional<pc::Nanoseconds> deadline) {
+  while (true) {
+    const WallTime now = frontend_.now();
+    WallTime wake = now + 1h;
+    if (!hiddenSince_) {
+      const bool frameDue = screenChanged_ && now - lastPresent_ >= kFrameInterval;
+      if (frameDue || blinkVisible(machine, now) != lastBlink_) present(machine, now, false);
+      if (deadline ? now >= wallTimeOf(*deadline) : !machine.keyboard().empty()) return;
+      if (deadline) wake = std::min(wake, wallTimeOf(*deadline));
+      // The next blink, and a frame for what the game drew just after the last one.
+      const auto phase = blinkPhase(machine);
+      wake = std::min(wake, origin_ + ((now - origin_) / phase + 1) * phase);
+      if (screenChanged_) wake = std::min(wake, lastPresent_ + kFrameInterval);
+    }
+    const std::vector<HostEvent> events = frontend_.waitForInput(wake);
+    const WallTime woke = frontend_.now();
+    if (!hiddenSince_ && woke - wake > kStallThreshold) origin_ += woke - wake;
+    for (const HostEvent& event : events) handle(machine, event);
+  }
+}
+
+void RealtimeCore::timeAdvanced(pc::Machine& machine) {
+  screenChanged_ = true;
+  if (sound_ != nullptr) sound_->reached(machine.now());
+  if (hiddenSince_ || wallTimeOf(machine.now()) - frontend_.now() > kSleepThreshold) {
+    waitUntil(machine, machine.now());
+  }
+}
+
+void RealtimeCore::keyAwaited(pc::Machine& machine) {
+  screenChanged_ = true;
+  if (!hiddenSince_) present(machine, frontend_.now(), false);
+  waitUntil(machine, std::nullopt);
+  // The game's clock follows the wall clock while it waits.
+  const WallTime now = frontend_.now();
+  if (now > origin_) machine.advanceTo(std::chrono::duration_cast<std::chrono::nanoseconds>(now - origin_).count());
+}
+
+void RealtimeCore::speakerChanged(const pc::SpeakerChange& change) {
+  if (sound_ != nullptr) sound_->change(change);
+}
+
+}  // namespace host

@@ -1,0 +1,238 @@
+// The real-time core on a fake wall clock: what it waits for, and when.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <vector>
+
+#include "host/realtime/realtime_core.h"
+#include "pc/machine.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using host::HostEvent;
+using host::WallTime;
+using Ms = std::chrono::milliseconds;
+
+// Input that arrives at a set wall time (from the start), or, with `late`, a
+// wait that comes back that long after its deadline, as when the process was
+// stopped from outside.
+struct Scripted {
+  Ms at;
+  std::vector<HostEvent> events;
+  Ms late = 0ms;
+};
+
+class FakeFrontend : public host::Frontend {
+ public:
+  WallTime now() const override { return clock; }
+  void present(pc::Machine&, bool blinkVisible, bool everything) override {
+    presents.push_back({since(clock), blinkVisible, everything});
+  }
+  std::vector<HostEvent> waitForInput(WallTime deadline) override {
+    EXPECT_GE(deadline, clock) << "a wait never asks for a time already gone";
+    deadlines.push_back(since(deadline));
+    if (deadlines.size() > 10000) throw pc::RunEnded{};  // a runaway loop fails the test instead of hanging
+    if (!script.empty() && start + script.front().at <= deadline) {
+      Scripted next = script.front();
+      script.pop_front();
+      clock = next.late > 0ms ? deadline + next.late : std::max(clock, start + next.at);
+      return next.events;
+    }
+    clock = std::max(clock, deadline);
+    return {};
+  }
+  void suspend() override { clock += suspendedFor; }
+
+  Ms since(WallTime t) const { return std::chrono::duration_cast<Ms>(t - start); }
+
+  struct Present {
+    Ms at;
+    bool blinkVisible;
+    bool everything;
+  };
+  WallTime start = WallTime{} + 1000h;
+  WallTime clock = start;
+  std::deque<Scripted> script;
+  Ms suspendedFor = 0ms;
+  std::vector<Ms> deadlines;
+  std::vector<Present> presents;
+};
+
+class RecordingSink : public host::SpeakerSink {
+ public:
+  void change(const pc::SpeakerChange& change) override { changes.push_back(change.at); }
+  void reached(pc::Nanoseconds virtualTime) override { reachedAt = virtualTime; }
+  void pause(bool paused) override { pauses.push_back(paused); }
+  std::vector<pc::Nanoseconds> changes;
+  pc::Nanoseconds reachedAt = -1;
+  std::vector<bool> pauses;
+};
+
+class RealtimeCoreTest : public ::testing::Test {
+ protected:
+  RealtimeCoreTest() { config.colourAdapter = false; }
+
+  // Runs `program` on a machine under the core; the wall time at its end.
+  Ms run(const std::function<void(pc::Machine&)>& program) {
+    machine_ = std::make_unique<pc::Machine>(config);
+    host::RealtimeCore core(frontend, &sink);
+    pc::runProgram(*machine_, core, nullptr, [&] {
+      program(*machine_);
+      return 0;
+    });
+    return frontend.since(frontend.clock);
+  }
+  pc::Machine& machine() { return *machine_; }
+
+  pc::MachineConfig config;
+  FakeFrontend frontend;
+  RecordingSink sink;
+
+ private:
+  std::unique_ptr<pc::Machine> machine_;
+};
+
+TEST_F(RealtimeCoreTest, VirtualTimeBecomesWallTime) {
+  struct Case {
+    const char* what;
+    std::vector<Ms> spends;
+    Ms wallAtEnd;
+  };
+  const std::vector<Case> cases = {
+      {"one pause", {100ms}, 100ms},
+      {"deadlines add up without drift", {100ms, 250ms, 50ms}, 400ms},
+      {"short steps run on until the game is ahead by more than 2 ms", {1ms, 1ms}, 0ms},
+      {"...then it sleeps to the deadline", {1ms, 1ms, 1ms}, 3ms},
+  };
+  for (const Case& c : cases) {
+    frontend = FakeFrontend{};
+    const Ms end = run([&](pc::Machine& m) {
+      for (const Ms spend : c.spends) m.spend(std::chrono::nanoseconds(spend).count());
+    });
+    EXPECT_EQ(end, c.wallAtEnd) << c.what;
+  }
+}
+
+TEST_F(RealtimeCoreTest, TheClockCatchesUpWhileTheGameWaitsForAKey) {
+  frontend.script.push_back({700ms, {{HostEvent::Kind::Key, 0x1E61}}});
+  std::uint16_t word = 0;
+  run([&](pc::Machine& m) {
+    word = m.readKeyWord();
+    m.spend(std::chrono::nanoseconds(100ms).count());
+  });
+  EXPECT_EQ(word, 0x1E61);
+  EXPECT_EQ(machine().now(), std::chrono::nanoseconds(800ms).count()) << "700 ms waited, then 100 ms spent";
+  EXPECT_EQ(frontend.since(frontend.clock), 800ms);
+}
+
+TEST_F(RealtimeCoreTest, TimeTheGameCouldNotRunDoesNotCount) {
+  struct Case {
+    const char* what;
+    std::deque<Scripted> script;
+    Ms suspendedFor;
+    Ms wallAtEnd;
+  };
+  const std::vector<Case> cases = {
+      {"Ctrl-Z for ten seconds in the middle of a 100 ms step", {{40ms, {{HostEvent::Kind::Suspend, 0}}}}, 10s,
+       10'200ms},
+      {"a stop from outside: the wait comes back 5 s late", {{40ms, {}, 5s}}, 0ms, 5'200ms},
+      {"a wake 200 ms late is not a stop: the game catches up", {{40ms, {}, 200ms}}, 0ms, 300ms},
+      {"a screen hidden for two seconds", {{40ms, {{HostEvent::Kind::Hide, 0}}}, {2040ms, {{HostEvent::Kind::Show, 0}}}},
+       0ms, 2'200ms},
+  };
+  for (const Case& c : cases) {
+    frontend = FakeFrontend{};
+    frontend.script = c.script;
+    frontend.suspendedFor = c.suspendedFor;
+    // A step of 100 ms, and the next one, which must still last its 100 ms.
+    const Ms end = run([](pc::Machine& m) {
+      m.spend(std::chrono::nanoseconds(100ms).count());
+      m.spend(std::chrono::nanoseconds(100ms).count());
+    });
+    EXPECT_EQ(end, c.wallAtEnd) << c.what;
+    EXPECT_EQ(machine().now(), std::chrono::nanoseconds(200ms).count()) << c.what;
+  }
+}
+
+TEST_F(RealtimeCoreTest, AHiddenScreenHoldsTheGameUntilItShowsAgain) {
+  frontend.script = {{10ms, {{HostEvent::Kind::Hide, 0}}}, {3000ms, {{HostEvent::Kind::Show, 0}}}};
+  const Ms end = run([](pc::Machine& m) {
+    m.spend(std::chrono::nanoseconds(20ms).count());
+    m.spend(std::chrono::nanoseconds(20ms).count());
+  });
+  EXPECT_EQ(end, 3030ms) << "10 ms before the screen hid, 30 ms after it showed again";
+  EXPECT_EQ(sink.pauses, (std::vector<bool>{true, false})) << "the sound stops with the game";
+  bool redrawn = false;
+  for (const auto& p : frontend.presents) redrawn = redrawn || (p.at == 3000ms && p.everything);
+  EXPECT_TRUE(redrawn) << "the whole screen comes back when it can be shown";
+}
+
+TEST_F(RealtimeCoreTest, HostKeysActOnTheMachine) {
+  const auto folder = std::filesystem::temp_directory_path();
+  config.drives[0] = folder / "a";
+  config.drives[1] = folder / "b";
+  frontend.script = {{10ms,
+                      {{HostEvent::Kind::SwapDisks, 0},
+                       {HostEvent::Kind::Key, 0x3920},
+                       {HostEvent::Kind::CtrlBreak, 0},
+                       {HostEvent::Kind::Redraw, 0}}}};
+  std::vector<std::uint16_t> words;
+  run([&](pc::Machine& m) {
+    words.push_back(m.readKeyWord());
+    words.push_back(m.readKeyWord());
+  });
+  EXPECT_EQ(words, (std::vector<std::uint16_t>{0x3920, 0x0000})) << "Ctrl-Break is the word 0000";
+  EXPECT_EQ(machine().dos().mounted('A'), folder / "b");
+  EXPECT_EQ(machine().dos().mounted('B'), folder / "a");
+  EXPECT_TRUE(frontend.presents.back().everything);
+}
+
+TEST_F(RealtimeCoreTest, AClosedDisplayEndsTheRun) {
+  frontend.script = {{10ms, {{HostEvent::Kind::Closed, 0}}}};
+  config.colourAdapter = false;
+  auto m = std::make_unique<pc::Machine>(config);
+  host::RealtimeCore core(frontend, nullptr);
+  const pc::RunResult result = pc::runProgram(*m, core, nullptr, [&] {
+    m->readKeyWord();
+    return 0;
+  });
+  EXPECT_FALSE(result.programEnded);
+}
+
+TEST_F(RealtimeCoreTest, WaitingForAKeyWakesOnlyForTheBlink) {
+  struct Case {
+    const char* what;
+    bool colour;
+    Ms phase;
+  };
+  for (const Case& c : {Case{"monochrome", false, 320ms}, Case{"colour", true, 267ms}}) {
+    frontend = FakeFrontend{};
+    config.monoAdapter = !c.colour;
+    config.colourAdapter = c.colour;
+    frontend.script = {{2000ms, {{HostEvent::Kind::Key, 0x011B}}}};
+    run([](pc::Machine& m) { m.readKeyWord(); });
+    ASSERT_GE(frontend.deadlines.size(), 3u) << c.what;
+    for (std::size_t i = 0; i + 1 < frontend.deadlines.size(); ++i) {
+      EXPECT_EQ(frontend.deadlines[i], c.phase * static_cast<int>(i + 1)) << c.what << ", wait " << i;
+    }
+    std::vector<bool> phases;
+    for (const auto& p : frontend.presents) phases.push_back(p.blinkVisible);
+    ASSERT_GE(phases.size(), 3u) << c.what;
+    EXPECT_NE(phases[1], phases[2]) << c.what << ": each wake shows the other phase";
+  }
+}
+
+TEST_F(RealtimeCoreTest, TheSpeakerTimelineGoesToTheSound) {
+  run([](pc::Machine& m) {
+    m.outPort(0x61, 3);
+    m.spend(std::chrono::nanoseconds(50ms).count());
+    m.outPort(0x61, 0);
+  });
+  EXPECT_EQ(sink.changes, (std::vector<pc::Nanoseconds>{0, std::chrono::nanoseconds(50ms).count()}));
+  EXPECT_EQ(sink.reachedAt, std::chrono::nanoseconds(50ms).count());
+}
+
+}  // namespace
