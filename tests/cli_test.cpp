@@ -100,6 +100,47 @@ TEST(KwizzoProgram, ThePlayersDisksAreMadeFromTheBundledOnesOnce) {
   EXPECT_EQ(kt::readFile(data / "game-disk" / "hiscore.dat"), "55") << "a second run keeps the player's disk";
 }
 
+TEST(KwizzoProgram, WhatComesFromOutsideIsCheckedAndShownSafely) {
+  kt::TempDir dir;
+  kt::Disks disks;
+  kt::makeDisks(disks, kt::SettingsText{});
+  const std::string drives = " --drive A=" + disks.game.string() + " --drive B=" + disks.questions.string();
+  const auto keys = dir.path() / "keys";
+  kt::writeFile(keys, "\xEF\xBB\xBF" "Break\n");  // a byte-order mark first
+  struct Case {
+    const char* what;
+    std::string arguments;
+    int status;
+    std::string message;  // in what it says on standard error
+  };
+  const std::vector<Case> cases = {
+      {"a keys file with a byte-order mark", "--keys " + keys.string() + drives, 1, ""},
+      {"an empty --data", "--keys " + keys.string() + " --data ''", 2, "--data needs a folder"},
+      {"a trace that cannot be written", "--keys " + keys.string() + " --trace /dev/full" + drives, 2,
+       "could not write the trace"},
+      {"a WAV that cannot be written", "--keys " + keys.string() + " --wav /dev/full" + drives, 2,
+       "could not write the WAV file"},
+      {"a keys file that is a folder", "--keys " + dir.path().string() + drives, 2, "is not a file"},
+      {"a device as the keys file", "--keys /dev/zero" + drives, 2, "is not a file"},
+      {"control bytes in an option", "--adapters \"$(printf 'x\\033[2Jy\\377')\"", 2, "'x\\x1B[2Jy\\xFF'"},
+  };
+  for (const Case& c : cases) {
+    const Result r = runCommand(kKwizzo + " " + c.arguments, dir);
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_EQ(r.err.find('\x1B'), std::string::npos) << c.what << ": a raw escape reached the terminal";
+  }
+  // A keys file of more than 16 MiB from standard input is refused, not read into memory for ever.
+  const Result endless = runCommand("sh -c 'head -c 17000000 /dev/zero | " + kKwizzo + " --keys -" + drives + "'", dir);
+  EXPECT_EQ(endless.status, 2) << endless.err;
+  EXPECT_NE(endless.err.find("longer than 16 MiB"), std::string::npos) << endless.err;
+
+  const auto shots = dir.path() / "new" / "shots";
+  const Result r = runCommand(kKwizzo + " --keys " + keys.string() + " --shots " + shots.string() + drives, dir);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_TRUE(kt::fs::exists(shots / "0001.png")) << "--shots makes its folder";
+}
+
 TEST(BankProgram, BuildCheckShowAndPosition) {
   kt::TempDir dir;
   std::string text = "title: Tiny\n";

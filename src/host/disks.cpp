@@ -2,9 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
+
+#include "pc/dos.h"
 
 #ifndef KWIZZO_BUNDLED_DISKS
 #define KWIZZO_BUNDLED_DISKS ""
@@ -21,32 +25,90 @@ bool isBundle(const fs::path& dir) {
   return fs::is_directory(dir / "game-disk", error) && fs::is_directory(dir / "question-disk", error);
 }
 
-// Makes `disk` from the bundled folders the first time; afterwards leaves it alone.
-std::string seed(const fs::path& disk, const std::vector<fs::path>& sources) {
+constexpr fs::perms kFilePermissions =
+    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+
+// Copies each file of `sources` that `disk` lacks (by its name, as DOS matches
+// names: without regard to case).
+std::string copyMissing(const fs::path& disk, const std::vector<fs::path>& sources) {
   std::error_code error;
-  if (fs::exists(disk, error)) return {};
-  const fs::path partial = disk.string() + ".new";
-  fs::remove_all(partial, error);
-  fs::create_directories(partial, error);
-  if (error) return "cannot make " + partial.string() + ": " + error.message();
   for (const fs::path& source : sources) {
     for (const auto& entry : fs::directory_iterator(source, error)) {
       if (!entry.is_regular_file()) continue;
-      fs::copy_file(entry.path(), partial / entry.path().filename(), error);
-      if (error) return "cannot copy " + entry.path().string() + ": " + error.message();
-      fs::permissions(partial / entry.path().filename(),
-                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                          fs::perms::others_read,
-                      error);
+      const std::string name = entry.path().filename().string();
+      const auto dosName = pc::parseDosName(name);
+      pc::Dos dos;
+      dos.mount('A', disk);
+      if (dosName && dos.find(*dosName)) continue;
+      std::error_code exists;
+      if (fs::exists(fs::symlink_status(disk / name, exists))) continue;  // never replace what is there
+      const fs::path partial = disk / ("." + name + ".seed");
+      fs::copy_file(entry.path(), partial, fs::copy_options::overwrite_existing, error);
+      if (!error) fs::permissions(partial, kFilePermissions, error);
+      if (!error) fs::rename(partial, disk / name, error);
+      if (error) {
+        fs::remove(partial, exists);
+        return "cannot copy " + entry.path().string() + " to " + disk.string() + ": " + error.message();
+      }
     }
     if (error) return "cannot read " + source.string() + ": " + error.message();
   }
-  fs::rename(partial, disk, error);
-  if (error) return "cannot make " + disk.string() + ": " + error.message();
   return {};
 }
 
+// Removes a temporary set of disks when the run is over.
+void removeTree(const fs::path& root) {
+  std::error_code error;
+  fs::remove_all(root, error);
+}
+
 }  // namespace
+
+DiskSetup::~DiskSetup() {
+  if (temporaryRoot) removeTree(*temporaryRoot);
+}
+
+std::string seedDisk(const fs::path& disk, const std::vector<fs::path>& sources) {
+  std::error_code error;
+  if (!fs::exists(disk, error)) {
+    std::string pattern = disk.string() + ".new.XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return "cannot make a folder beside " + disk.string();
+    const fs::path partial = pattern;
+    std::string failure = copyMissing(partial, sources);
+    fs::permissions(partial, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec,
+                    error);
+    if (failure.empty()) {
+      fs::rename(partial, disk, error);
+      // Another start made the disk first: its copy is as good as ours.
+      if (error && !fs::is_directory(disk)) failure = "cannot make " + disk.string() + ": " + error.message();
+    }
+    removeTree(partial);
+    if (!failure.empty()) return failure;
+  }
+  if (!fs::is_directory(disk, error)) return disk.string() + " is not a folder";
+  return copyMissing(disk, sources);
+}
+
+void removeAbandonedSaves(const fs::path& folder) {
+  std::error_code error;
+  std::vector<fs::path> abandoned;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    // ".NAME.XXXXXX", the pattern of a save's temporary file, or ".NAME.seed".
+    if (name.size() < 9 || name[0] != '.') continue;
+    const auto dot = name.rfind('.');
+    const std::string tail = name.substr(dot + 1);
+    const bool random = tail.size() == 6 && std::all_of(tail.begin(), tail.end(), [](unsigned char c) {
+                          return std::isalnum(c) != 0;
+                        });
+    if (!(random || tail == "seed") || dot <= 1) continue;
+    if (!pc::parseDosName(name.substr(1, dot - 1))) continue;
+    if (!fs::is_regular_file(entry.symlink_status(error))) continue;
+    abandoned.push_back(entry.path());
+  }
+  for (const fs::path& path : abandoned) fs::remove(path, error);
+}
 
 fs::path defaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
@@ -70,32 +132,78 @@ std::optional<fs::path> bundledDisksDir() {
   return std::nullopt;
 }
 
+namespace {
+
+bool lockFolder(DiskSetup& setup, const fs::path& folder) {
+  std::string error;
+  switch (setup.locks.lock(folder, error)) {
+    case FolderLocks::Result::Locked:
+      return true;
+    case FolderLocks::Result::InUse:
+      setup.inUse = true;
+      setup.error = "the disks in " + folder.string() + " are in use by another Kwizzo";
+      return false;
+    case FolderLocks::Result::Failed:
+      setup.error = error;
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 DiskSetup prepareDisks(const Options& options) {
   DiskSetup setup;
   if (options.drivesGiven) {
     setup.drives = options.drives;
-    return setup;
-  }
-  const auto bundle = bundledDisksDir();
-  if (!bundle) {
-    setup.error = "cannot find the bundled disks; mount your own with --drive X=DIR";
-    return setup;
-  }
-  const fs::path data = options.dataDir.value_or(defaultDataDir());
-  const fs::path game = *bundle / "game-disk";
-  const fs::path questions = *bundle / "question-disk";
-  const std::array<std::pair<const char*, std::vector<fs::path>>, 3> disks = {{
-      {"game-disk", {game}},
-      {"question-disk", {questions}},
-      {"hard-disk", {game, questions}},
-  }};
-  for (std::size_t i = 0; i < disks.size(); ++i) {
-    const fs::path disk = data / disks[i].first;
-    if (std::string error = seed(disk, disks[i].second); !error.empty()) {
-      setup.error = std::move(error);
+  } else {
+    const auto bundle = bundledDisksDir();
+    if (!bundle) {
+      setup.error = "cannot find the bundled disks; mount your own with --drive X=DIR";
       return setup;
     }
-    setup.drives[i] = disk;
+    fs::path data;
+    if (options.dataDir) {
+      data = *options.dataDir;
+    } else if (options.host == HostKind::Script) {
+      std::string pattern = (fs::temp_directory_path() / "kwizzo-disks-XXXXXX").string();
+      if (::mkdtemp(pattern.data()) == nullptr) {
+        setup.error = "cannot make a temporary folder for the disks";
+        return setup;
+      }
+      data = pattern;
+      setup.temporaryRoot = data;
+    } else {
+      data = defaultDataDir();
+    }
+    std::error_code error;
+    fs::create_directories(data, error);
+    if (error) {
+      setup.error = "cannot make " + data.string() + ": " + error.message();
+      return setup;
+    }
+    // Held while the disks are made, so that two first runs take turns.
+    if (!lockFolder(setup, data)) return setup;
+    const fs::path game = *bundle / "game-disk";
+    const fs::path questions = *bundle / "question-disk";
+    const std::array<std::pair<const char*, std::vector<fs::path>>, 3> disks = {{
+        {"game-disk", {game}},
+        {"question-disk", {questions}},
+        {"hard-disk", {game, questions}},
+    }};
+    for (std::size_t i = 0; i < disks.size(); ++i) {
+      const fs::path disk = data / disks[i].first;
+      if (std::string failure = seedDisk(disk, disks[i].second); !failure.empty()) {
+        setup.error = std::move(failure);
+        return setup;
+      }
+      setup.drives[i] = disk;
+    }
+  }
+  for (const auto& drive : setup.drives) {
+    if (!drive) continue;
+    if (!lockFolder(setup, *drive)) return setup;
+    removeAbandonedSaves(*drive);
   }
   return setup;
 }

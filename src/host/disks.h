@@ -5,19 +5,32 @@
 #include <optional>
 #include <string>
 
+#include "host/disk_lock.h"
 #include "host/options.h"
 
 namespace host {
 
+// The folders a run plays on, locked for the run. A temporary set (the script
+// host's own copies of the bundled disks) is removed when it goes.
 struct DiskSetup {
+  DiskSetup() = default;
+  ~DiskSetup();
+  DiskSetup(DiskSetup&&) noexcept = default;
+  DiskSetup& operator=(DiskSetup&&) = delete;
+
   std::array<std::optional<std::filesystem::path>, 4> drives{};
-  std::string error;  // empty when the disks are ready
+  std::string error;   // empty when the disks are ready
+  bool inUse = false;  // the error is that another copy of the game holds them
+  std::optional<std::filesystem::path> temporaryRoot;
+  FolderLocks locks;
 };
 
 // The player's own disks, kept under the data folder:
 //   A: game-disk, B: question-disk, C: hard-disk (both sets of files), D: nothing.
-// Each is made from the bundled disks the first time it is used; the game then
-// changes only these copies. Explicit --drive mounts replace them all.
+// Each is made from the bundled disks the first time it is used, and a bundled
+// file missing from it is put back; the game then changes only these copies.
+// Explicit --drive mounts replace them all. The script host, unless given
+// --data or --drive, plays on fresh copies in a temporary folder.
 DiskSetup prepareDisks(const Options& options);
 
 std::filesystem::path defaultDataDir();
@@ -25,5 +38,15 @@ std::filesystem::path defaultDataDir();
 // Where the bundled game disk and question disk are (folders "game-disk" and
 // "question-disk" inside it).
 std::optional<std::filesystem::path> bundledDisksDir();
+
+// Makes `disk` from the files of `sources` when it does not exist, through a
+// folder of this process's own renamed into place, so that two first runs at
+// once cannot spoil each other's copy; adds any source file the disk lacks,
+// never overwriting one it has. An error message, or empty.
+std::string seedDisk(const std::filesystem::path& disk, const std::vector<std::filesystem::path>& sources);
+
+// Removes the temporary files a save killed half-way left in `folder`
+// (".NAME.XXXXXX"); only a run that holds the folder's lock may call it.
+void removeAbandonedSaves(const std::filesystem::path& folder);
 
 }  // namespace host

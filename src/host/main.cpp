@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   const host::DiskSetup disks = host::prepareDisks(options);
   if (!disks.error.empty()) {
     std::cerr << "kwizzo: " << disks.error << '\n';
-    return 1;
+    return disks.inUse ? host::kUsageError : 1;
   }
   pc::MachineConfig config;
   config.monoAdapter = options.monoAdapter;

@@ -1,6 +1,8 @@
 #include "host/options.h"
 
 #include <cctype>
+
+#include "host/quote.h"
 #include <system_error>
 
 namespace host {
@@ -91,9 +93,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
         "--data", "--log"};
     bool known = false;
     for (const auto& option : kWithValue) known = known || option == name;
-    if (!known) return fail("unknown option '" + arguments[i] + "'");
+    if (!known) return fail("unknown option " + quote(arguments[i]));
     const auto v = takeValue();
-    if (!v) return fail("option '" + name + "' needs a value");
+    if (!v) return fail("option " + quote(name) + " needs a value");
     if (name == "--host") {
       if (*v == "script") {
         o.host = HostKind::Script;
@@ -102,7 +104,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       } else if (*v == "window") {
         o.host = HostKind::Window;
       } else {
-        return fail("--host takes terminal, window or script, not '" + *v + "'");
+        return fail("--host takes terminal, window or script, not " + quote(*v));
       }
     } else if (name == "--keys") {
       o.keysFile = *v;
@@ -111,8 +113,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     } else if (name == "--wav") {
       o.wavFile = *v;
     } else if (name == "--shots") {
-      std::error_code error;
-      if (!std::filesystem::is_directory(*v, error)) return fail("--shots " + *v + ": no such folder");
+      if (v->empty()) return fail("--shots needs a folder");
       o.shotsDir = *v;
     } else if (name == "--adapters") {
       if (*v == "mono") {
@@ -124,28 +125,30 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       } else if (*v == "both") {
         o.monoAdapter = o.colourAdapter = true;
       } else {
-        return fail("--adapters takes mono, colour or both, not '" + *v + "'");
+        return fail("--adapters takes mono, colour or both, not " + quote(*v));
       }
     } else if (name == "--drive") {
       const auto eq = v->find('=');
       const auto letter = driveLetter(v->substr(0, eq));
       if (eq == std::string::npos || !letter || eq + 1 == v->size()) {
-        return fail("--drive takes X=DIR with X from A to D, not '" + *v + "'");
+        return fail("--drive takes X=DIR with X from A to D, not " + quote(*v));
       }
       std::filesystem::path folder = v->substr(eq + 1);
       std::error_code error;
       if (!std::filesystem::is_directory(folder, error)) {
-        return fail("--drive " + *v + ": no such folder");
+        return fail("--drive " + quote(*v) + ": no such folder");
       }
       o.drives[static_cast<std::size_t>(*letter - 'A')] = folder;
       o.drivesGiven = true;
     } else if (name == "--current-drive") {
       const auto letter = driveLetter(*v);
-      if (!letter) return fail("--current-drive takes a drive from A to D, not '" + *v + "'");
+      if (!letter) return fail("--current-drive takes a drive from A to D, not " + quote(*v));
       o.currentDrive = *letter;
     } else if (name == "--data") {
+      if (v->empty()) return fail("--data needs a folder");
       o.dataDir = *v;
     } else if (name == "--log") {
+      if (v->empty()) return fail("--log needs a file");
       o.logFile = *v;
     }
   }

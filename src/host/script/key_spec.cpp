@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "pc/xt_keyboard.h"
+#include "host/quote.h"
 
 namespace host {
 
@@ -94,11 +95,11 @@ KeySpecResult parseKeySpec(std::string_view text) {
     }
   }
   if (!scanCode) {
-    result.error = "unknown key '" + std::string(original) + "'";
+    result.error = "unknown key " + quote(original);
     return result;
   }
   result.word = pc::xtKeyWord(*scanCode, modifier);
-  if (!result.word) result.error = "the keyboard gives '" + std::string(original) + "' no key word";
+  if (!result.word) result.error = "the keyboard gives " + quote(original) + " no key word";
   return result;
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "host/script/key_spec.h"
+#include "host/quote.h"
 
 namespace host {
 
@@ -75,15 +76,15 @@ KeysFile parseKeysFile(std::string_view text) {
     };
     if (line.front() == '+') {
       const auto blank = line.find_first_of(" \t");
-      if (blank == std::string_view::npos) return fail("'" + std::string(line) + "' names no key");
+      if (blank == std::string_view::npos) return fail(quote(line) + " names no key");
       event.delay = parseMilliseconds(line.substr(1, blank - 1));
       if (!event.delay) {
-        return fail("'" + std::string(line.substr(0, blank)) + "' is not +MILLISECONDS");
+        return fail(quote(line.substr(0, blank)) + " is not +MILLISECONDS");
       }
       line = trim(line.substr(blank));
     }
     if (line.find_first_of(" \t") != std::string_view::npos) {
-      return fail("one key to a line, not '" + std::string(line) + "'");
+      return fail("one key to a line, not " + quote(line));
     }
     if (line == "swap") {
       event.kind = KeyEvent::Kind::Swap;

@@ -1,12 +1,19 @@
 #include "host/script/run_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
 
 #include "host/audio/speaker_renderer.h"
+#include "host/quote.h"
 #include "host/run_game.h"
 #include "host/script/script_host.h"
 
@@ -19,15 +26,42 @@ int usageError(const std::string& message) {
   return kUsageError;
 }
 
-bool readAll(const std::string& name, std::string& text) {
-  if (name == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return true;
+// A keys file is a few lines a screen; anything this long is no keys file.
+constexpr std::size_t kLongestKeysFile = 16u << 20;
+
+// Reads a keys file ("-": standard input), an error message when it cannot.
+std::string readKeysFile(const std::string& name, std::string& text) {
+  int fd = STDIN_FILENO;
+  if (name != "-") {
+    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "cannot read keys file " + quote(name) + ": " + std::strerror(errno);
+    struct stat info {};
+    // A folder or a device (/dev/zero) is no keys file; a pipe may be.
+    if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode))) {
+      ::close(fd);
+      return "keys file " + quote(name) + " is not a file";
+    }
   }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  std::string error;
+  char buffer[65536];
+  while (true) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = "cannot read keys file " + quote(name) + ": " + std::strerror(errno);
+      break;
+    }
+    if (text.size() + static_cast<std::size_t>(n) > kLongestKeysFile) {
+      error = "keys file " + quote(name) + " is longer than 16 MiB";
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  if (fd != STDIN_FILENO) ::close(fd);
+  // A byte-order mark some editors put at the start says nothing.
+  if (error.empty() && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  return error;
 }
 
 }  // namespace
@@ -42,13 +76,20 @@ int runScript(const pc::MachineConfig& config, std::vector<KeyEvent> events, std
 
 int runScriptHost(const Options& options, const pc::MachineConfig& config) {
   std::string keysText;
-  if (!readAll(*options.keysFile, keysText)) {
-    return usageError("cannot read keys file '" + *options.keysFile + "'");
+  if (const std::string error = readKeysFile(*options.keysFile, keysText); !error.empty()) {
+    return usageError(error);
   }
   KeysFile keys = parseKeysFile(keysText);
   if (!keys.error.empty()) {
-    std::cerr << "kwizzo: keys file " << *options.keysFile << ", " << keys.error << '\n';
+    std::cerr << "kwizzo: keys file " << quote(*options.keysFile) << ", " << keys.error << '\n';
     return kUsageError;
+  }
+  if (options.shotsDir) {
+    std::error_code error;
+    std::filesystem::create_directories(*options.shotsDir, error);
+    if (error || !std::filesystem::is_directory(*options.shotsDir)) {
+      return usageError("cannot make the folder for --shots " + quote(options.shotsDir->string()));
+    }
   }
 
   std::ofstream traceFile;
@@ -58,7 +99,7 @@ int runScriptHost(const Options& options, const pc::MachineConfig& config) {
       trace = &std::cout;
     } else {
       traceFile.open(*options.traceFile, std::ios::binary | std::ios::trunc);
-      if (!traceFile) return usageError("cannot write trace file '" + *options.traceFile + "'");
+      if (!traceFile) return usageError("cannot write trace file " + quote(*options.traceFile));
       trace = &traceFile;
     }
   }
@@ -66,14 +107,30 @@ int runScriptHost(const Options& options, const pc::MachineConfig& config) {
   std::unique_ptr<WavWriter> wav;
   if (options.wavFile) {
     std::FILE* file = *options.wavFile == "-" ? stdout : std::fopen(options.wavFile->c_str(), "wb");
-    if (file == nullptr) return usageError("cannot write WAV file '" + *options.wavFile + "'");
+    if (file == nullptr) return usageError("cannot write WAV file " + quote(*options.wavFile));
     if (file != stdout) wavFile.reset(file);
     wav = std::make_unique<WavWriter>(file, SpeakerRenderer::kSampleRate);
   }
 
-  const int status = runScript(config, std::move(keys.events), trace, wav.get(), options.shotsDir);
-  if (wav && !wav->finish()) std::cerr << "kwizzo: could not write the WAV file\n";
-  if (trace != nullptr && !trace->good()) std::cerr << "kwizzo: could not write the trace\n";
+  int status = runScript(config, std::move(keys.events), trace, wav.get(), options.shotsDir);
+  // What was asked for and not written is a failed run, whatever the game did.
+  if (wav && (!wav->finish() || (wavFile && std::fclose(wavFile.release()) != 0))) {
+    std::cerr << "kwizzo: could not write the WAV file " << quote(*options.wavFile) << '\n';
+    status = kUsageError;
+  }
+  bool traceWritten = true;
+  if (trace != nullptr) {
+    trace->flush();
+    traceWritten = trace->good();
+    if (traceFile.is_open()) {
+      traceFile.close();
+      traceWritten = traceWritten && !traceFile.fail();
+    }
+  }
+  if (!traceWritten) {
+    std::cerr << "kwizzo: could not write the trace " << quote(*options.traceFile) << '\n';
+    status = kUsageError;
+  }
   return status;
 }
 
