@@ -44,6 +44,28 @@ struct Cell {
 // One glyph: a row of pixels a word, the leftmost pixel in bit 15.
 using Glyph = std::vector<std::uint16_t>;
 
+// The font pack draws the Greek letters anew for its wider character set and
+// keeps the ROM's own drawings of these codes (Greek letters shaped as maths
+// symbols) under look-alike code points. The 8x8 ROM draws 0xE1 as a beta with
+// a descender; the 14-row ROM draws it as the sharp s its code point names.
+struct RomDrawing {
+  int code;
+  char32_t unicode;
+  int onlyForRows;  // 0: in every set
+};
+constexpr RomDrawing kRomDrawings[] = {
+    {0xE0, U'\u0251', 0}, {0xE1, U'\u03D0', 8}, {0xE2, U'\u1D26', 0}, {0xE3, U'\u1D28', 0},
+    {0xE4, U'\u2211', 0}, {0xE5, U'\u01A1', 0}, {0xE7, U'\u1D1B', 0}, {0xE8, U'\u0278', 0},
+    {0xEA, U'\u2126', 0}, {0xEB, U'\u1E9F', 0}, {0xED, U'\u2205', 0}, {0xEE, U'\u2208', 0},
+};
+
+char32_t romCodePoint(int code, int rows) {
+  for (const RomDrawing& drawing : kRomDrawings) {
+    if (drawing.code == code && (drawing.onlyForRows == 0 || drawing.onlyForRows == rows)) return drawing.unicode;
+  }
+  return pc::kCodePage437[static_cast<std::size_t>(code)];
+}
+
 constexpr int kFirstLineCharacter = 0xC0;
 constexpr int kLastLineCharacter = 0xDF;
 
@@ -137,7 +159,7 @@ bool appendTable(std::string& out, const char* name, const char* path, int pixel
   if (!openFont(library, path, pixelsPerEm, face, cell, error)) return false;
   out += "\nconst std::array<std::array<std::uint8_t, " + std::to_string(cell.height) + ">, 256> " + name + " = {{\n";
   for (int code = 0; code < 256; ++code) {
-    const char32_t unicode = pc::kCodePage437[static_cast<std::size_t>(code)];
+    const char32_t unicode = romCodePoint(code, cell.height);
     char where[48];
     std::snprintf(where, sizeof where, "character 0x%02X (U+%04X): ", code, static_cast<unsigned>(unicode));
     Glyph glyph;
