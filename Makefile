@@ -1,6 +1,7 @@
 # The front door: make play, make test, make bench.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 FUZZ_BUILD ?= build-fuzz
@@ -8,7 +9,10 @@ FUZZ_SECONDS ?= 30
 
 .PHONY: play test test-sanitize bench build deps clean fuzz
 
-play: build
+# Only what playing needs: the game and its bundled disks.
+play: deps
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS) --target kwizzo bundled_disks
 	@$(BUILD)/kwizzo
 
 test: build
@@ -30,8 +34,11 @@ fuzz: deps
 	    $(FUZZ_BUILD)/corpus-$$target fuzz/seeds/$$target || exit 1; \
 	done
 
-bench: build
-	$(BUILD)/kwizzo_bench
+# The benchmarks and the code they measure built optimised, in a tree of their own.
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DKWIZZO_TESTS=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target kwizzo_bench
+	$(BENCH_BUILD)/kwizzo_bench
 
 build: deps
 	cmake -S . -B $(BUILD)
@@ -41,4 +48,4 @@ deps:
 	@scripts/install-deps.sh
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
