@@ -50,8 +50,8 @@ class GraphicsTest : public kt::GameTest {
   }
   int pixel(int x, int y) { return pc::cga::readPixel(machine().colourAdapter(), x, y); }
   std::vector<std::uint8_t> memory() { return machine().colourAdapter().memory(); }
-  void draw(const std::function<void()>& steps) {
-    inProgram([&] {
+  pc::RunResult draw(const std::function<void()>& steps) {
+    return inProgram([&] {
       gfxInit(0);
       steps();
     });
@@ -147,6 +147,32 @@ TEST_F(GraphicsTest, FillTakesTheFourConnectedAreaOfTheColourFound) {
   EXPECT_EQ(pixel(10, 20), 3) << "the border stays";
   EXPECT_EQ(pixel(9, 20), 0) << "nothing leaks out";
   EXPECT_EQ(pixel(35, 36), 0);
+}
+
+TEST_F(GraphicsTest, EveryDrawingEndsOnAPcWithoutTheColourAdapter) {
+  // Absent memory reads back the same colour whatever is written: a fill
+  // that trusts the screen to show its progress would never end.
+  config.colourAdapter = false;
+  config.monoAdapter = true;
+  kt::writeFile(disk_ / "qg.fnt", fontFile({{'O', {kOpenOutline, penUp(0, 0), penUp(8, 0), penUp(8, 8), 0x4000}}}));
+  const pc::RunResult result = draw([] {
+    gfxSetColour(1);
+    gfxClear();
+    gfxRectangle(10, 10, 30, 30);
+    gfxCircle(40);
+    gfxMoveTo(20, 20);
+    for (const int colour : {0, 1, 2, 3}) gfxFill(colour);
+    ImageBuffer copy{};
+    gfxGetImage(0, 0, 40, 20, copy);
+    gfxPutImage(100, 100, copy, 3);
+    gfxLoadFont("qg.fnt");
+    gfxCursorAt(50, 50);
+    gfxFontText("OOO");
+    gfxCursorOff();
+    gfxText("text");
+  });
+  EXPECT_TRUE(result.programEnded);
+  EXPECT_EQ(pixel(20, 20), 3) << "nothing is there to draw on";
 }
 
 TEST_F(GraphicsTest, AnImagePutTwiceByExclusiveOrRestoresTheScreen) {
