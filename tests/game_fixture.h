@@ -25,6 +25,7 @@ class RecordingHost : public pc::HostLink {
   void keyAwaited(pc::Machine& machine) override {
     if (keys.empty()) throw pc::RunEnded{};
     ++waits;
+    screensAtWaits.push_back(pc::readScreen(machine));
     machine.pressKey(keys.front());
     keys.pop_front();
   }
@@ -36,6 +37,7 @@ class RecordingHost : public pc::HostLink {
     opens.push_back(std::string(name) + " " + std::string(mode) + (ok ? " ok" : " failed"));
   }
   void standardOutput(pc::Machine&, std::string_view text) override { output += text; }
+  void diskError(pc::Machine&, const pc::DiskError& error) override { diskErrors.push_back(error); }
   void speakerChanged(const pc::SpeakerChange& change) override { speaker.push_back(change); }
 
   std::deque<std::uint16_t> keys;
@@ -43,6 +45,8 @@ class RecordingHost : public pc::HostLink {
   std::vector<pc::Nanoseconds> soundTimes;
   std::vector<std::string> opens;
   std::string output;
+  std::vector<pc::DiskError> diskErrors;
+  std::vector<pc::Screen> screensAtWaits;
   std::vector<pc::SpeakerChange> speaker;
   int waits = 0;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "pc/speaker.h"
@@ -18,6 +20,18 @@ struct SoundCall {
   std::uint16_t third = 0;   // sweep: step delay
 };
 
+// A disk operation that failed, and the player's answer to DOS's prompt.
+struct DiskError {
+  enum class Choice : std::uint8_t { Abort, Retry, Fail };
+  char drive = 'A';
+  std::string name;                 // the file name the program gave, without its drive
+  std::filesystem::path hostPath;   // where the file lives on the host
+  bool writeProtect = false;        // the medium refused writing, rather than failed at it
+  int errorNumber = 0;              // the host's errno
+  std::string cause;                // its text, "No space left on device"
+  Choice choice = Choice::Abort;
+};
+
 // How the virtual PC meets the world outside: the host that runs it.
 // The machine calls these; a host never reads or writes the program's state.
 class HostLink : public SpeakerListener {
@@ -32,6 +46,8 @@ class HostLink : public SpeakerListener {
   virtual void fileOpened(Machine&, std::string_view /*name*/, std::string_view /*mode*/,
                           bool /*ok*/) {}
   virtual void standardOutput(Machine&, std::string_view /*text*/) {}
+  // A save failed and the player has answered DOS's prompt for it.
+  virtual void diskError(Machine&, const DiskError&) {}
   void speakerChanged(const SpeakerChange&) override {}
 };
 

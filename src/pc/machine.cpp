@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "pc/dos_services.h"
+
 namespace pc {
 
 namespace {
@@ -87,7 +89,7 @@ RunResult runProgram(Machine& machine, HostLink& host, const std::function<int()
   RunResult result;
   try {
     result.status = program();
-    machine.dos().closeAll();
+    dosCloseAll();
     result.programEnded = true;
   } catch (const ProgramExit& exit) {
     result.status = exit.status;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/log.h"
+#include "pc/critical_error.h"
 #include "pc/dos_services.h"
 #include "pc/screen.h"
 
@@ -189,6 +190,10 @@ void TerminalHost::keyAwaited(pc::Machine& machine) {
 
 void TerminalHost::speakerChanged(const pc::SpeakerChange& change) {
   if (audio_ != nullptr) audio_->change(change);
+}
+
+void TerminalHost::diskError(pc::Machine&, const pc::DiskError& error) {
+  logLine(pc::describeDiskError(error));
 }
 
 int TerminalHost::finish(pc::Machine& machine, const pc::RunResult& result) {

@@ -27,6 +27,7 @@ class TerminalHost : public pc::HostLink {
   void timeAdvanced(pc::Machine& machine) override;
   void keyAwaited(pc::Machine& machine) override;
   void speakerChanged(const pc::SpeakerChange& change) override;
+  void diskError(pc::Machine& machine, const pc::DiskError& error) override;
 
   // After the run: the last screen, then the terminal given back; a fatal
   // error's message is printed again on the real terminal.
