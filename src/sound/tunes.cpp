@@ -108,7 +108,7 @@ void playMusicString(std::string_view tune) {
 
 void playTune(int number) {
   if (number < 1 || number > 4) return;
-  const auto& tunes = Settings.colourMode != 0 ? kColourTunes : kMonoTunes;
+  const auto& tunes = Settings.colourMode == 1 ? kColourTunes : kMonoTunes;
   playMusicString(tunes[static_cast<std::size_t>(number - 1)]);
 }
 
