@@ -74,7 +74,7 @@ TEST_F(CriticalErrorTest, RetryAfterTheFaultClearsSavesAndPutsTheScreenBack) {
   EXPECT_EQ(error.hostPath, disk_ / "hiscore.dat");
   EXPECT_EQ(error.errorNumber, ENOSPC);
   EXPECT_EQ(error.cause, "No space left on device");
-  EXPECT_FALSE(error.writeProtect);
+  EXPECT_EQ(error.kind, pc::DiskError::Kind::WriteFault);
   EXPECT_EQ(error.choice, Choice::Retry);
   EXPECT_EQ(pc::describeDiskError(error),
             "could not save A:hiscore.dat (" + (disk_ / "hiscore.dat").string() +
@@ -92,7 +92,7 @@ TEST_F(CriticalErrorTest, EachFailureAsksAgainAndFailGivesTheProgramTheFailure) 
   ASSERT_EQ(host.diskErrors.size(), 2u);
   EXPECT_EQ(host.diskErrors[0].choice, Choice::Retry);
   EXPECT_EQ(host.diskErrors[1].choice, Choice::Fail);
-  EXPECT_TRUE(host.diskErrors[1].writeProtect);
+  EXPECT_EQ(host.diskErrors[1].kind, pc::DiskError::Kind::WriteProtect);
   const pc::Screen& prompt = host.screensAtWaits.front();
   EXPECT_EQ(shownRow(prompt, 21, 0, 17), "row 23 of the gam") << "scrolled up by two rows";
   EXPECT_EQ(kt::trimmed(shownRow(prompt, 23)), "Write protect error writing drive A");
@@ -118,6 +118,25 @@ TEST_F(CriticalErrorTest, AbortAndCtrlBreakEndTheProgramWithTheAbortStatus) {
     EXPECT_EQ(kt::trimmed(row(6)), "row 6 of the game") << "and the line after it";
     EXPECT_EQ(machine().dos().firstOpen(), nullptr);
   }
+}
+
+TEST_F(CriticalErrorTest, AFileTheHostCannotReadAsksTooAndFailIsAFailedOpen) {
+  // Reading a process's own memory from its start fails with an I/O error.
+  config.drives[2] = "/proc/self";
+  host.keys = {letter('r'), letter('F')};
+  pc::DosFile* file = nullptr;
+  inProgram([&] { file = pc::dosOpen("C:mem", "r"); });
+  EXPECT_EQ(file, nullptr);
+  ASSERT_EQ(host.diskErrors.size(), 2u) << "asked again after Retry";
+  const pc::DiskError& error = host.diskErrors.back();
+  EXPECT_EQ(error.kind, pc::DiskError::Kind::ReadFault);
+  EXPECT_EQ(error.drive, 'C');
+  EXPECT_EQ(error.name, "mem");
+  EXPECT_EQ(error.errorNumber, EIO);
+  EXPECT_EQ(error.choice, Choice::Fail);
+  EXPECT_EQ(kt::trimmed(shownRow(host.screensAtWaits.front(), 1)), "Read fault error reading drive C");
+  EXPECT_EQ(host.opens, (std::vector<std::string>{"C:mem r failed"})) << "one open, as the program made it";
+  EXPECT_EQ(pc::describeDiskError(error).substr(0, 28), "could not read C:mem (/proc/");
 }
 
 TEST_F(CriticalErrorTest, OnTheGraphicsScreenThePromptIsDrawnInPixelsAndTakenAway) {

@@ -251,8 +251,13 @@ TEST_F(DosTest, AReadErrorOfTheHostIsAFileThatCannotBeOpened) {
   ASSERT_TRUE(dos_.find({'C', "mem"}).has_value()) << "the host file is there to be opened";
   for (const char* mode : {"r", "rw", "a", "rb"}) {
     EXPECT_EQ(dos_.open("C:mem", mode), nullptr) << mode;
+    ASSERT_TRUE(dos_.readFailure().has_value()) << mode;
+    EXPECT_EQ(dos_.readFailure()->error, EIO);
+    EXPECT_EQ(dos_.readFailure()->hostPath, fs::path("/proc/self/mem"));
   }
   EXPECT_EQ(dos_.firstOpen(), nullptr);
+  EXPECT_EQ(dos_.open("C:missing", "r"), nullptr);
+  EXPECT_FALSE(dos_.readFailure().has_value()) << "a missing file is no read failure";
 }
 
 TEST_F(DosTest, SwappingExchangesTheDisksInAAndB) {

@@ -41,15 +41,22 @@ bool isWriteProtectError(int errorNumber) {
 }
 
 std::string criticalErrorMessage(const DiskError& error) {
-  return std::string(error.writeProtect ? "Write protect" : "Write fault") + " error writing drive " + error.drive;
+  switch (error.kind) {
+    case DiskError::Kind::WriteProtect: return std::string("Write protect error writing drive ") + error.drive;
+    case DiskError::Kind::WriteFault: return std::string("Write fault error writing drive ") + error.drive;
+    case DiskError::Kind::ReadFault: break;
+  }
+  return std::string("Read fault error reading drive ") + error.drive;
 }
 
 std::string describeDiskError(const DiskError& error) {
-  static constexpr const char* kChoices[] = {"Abort: the program ended", "Retry",
-                                             "Fail: the program went on without the save"};
-  return std::string("could not save ") + error.drive + ":" + error.name + " (" + error.hostPath.string() +
-         "): " + error.cause + "; DOS showed \"" + criticalErrorMessage(error) + "\" and the player chose " +
-         kChoices[static_cast<int>(error.choice)];
+  const bool reading = error.kind == DiskError::Kind::ReadFault;
+  const char* const choices[] = {"Abort: the program ended", "Retry",
+                                 reading ? "Fail: the program went on as if the file could not be opened"
+                                         : "Fail: the program went on without the save"};
+  return (reading ? "could not read " : "could not save ") + std::string(1, error.drive) + ":" + error.name +
+         " (" + error.hostPath.string() + "): " + error.cause + "; DOS showed \"" + criticalErrorMessage(error) +
+         "\" and the player chose " + choices[static_cast<int>(error.choice)];
 }
 
 DiskError::Choice askAbortRetryFail(Machine& machine, const DiskError& error) {

@@ -15,7 +15,8 @@ class Machine;
 // screen is put back as it was before the prompt.
 DiskError::Choice askAbortRetryFail(Machine& machine, const DiskError& error);
 
-// "Write protect error writing drive A" or "Write fault error writing drive A".
+// "Write protect error writing drive A", "Write fault error writing drive A"
+// or "Read fault error reading drive A".
 std::string criticalErrorMessage(const DiskError& error);
 
 // One line for a log: which file, why, and what the player chose.

@@ -42,34 +42,35 @@ bool isReadOnly(const fs::path& path) {
   return error || (perms & fs::perms::owner_write) == fs::perms::none;
 }
 
-// The whole file, or nothing when it cannot be read: an error of the host's
-// disk is a file that cannot be opened, never an exception.
-std::optional<std::vector<std::uint8_t>> readWhole(const fs::path& path) {
+// The whole file, or nothing when it cannot be opened or is too large, or
+// when reading it fails: then `readError` is the host's error number. An
+// error of the host's disk is never an exception.
+std::optional<std::vector<std::uint8_t>> readWhole(const fs::path& path, int& readError) {
+  readError = 0;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return std::nullopt;
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || static_cast<std::uintmax_t>(status.st_size) > Dos::kLargestFile) {
+  if (::fstat(fd, &status) != 0) readError = errno;
+  if (readError != 0 || static_cast<std::uintmax_t>(status.st_size) > Dos::kLargestFile) {
     ::close(fd);
     return std::nullopt;
   }
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[65536];
-  bool ok = true;
+  bool tooLarge = false;
   while (true) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
+    if (n < 0) readError = errno;
+    if (n <= 0) break;
     if (bytes.size() + static_cast<std::size_t>(n) > Dos::kLargestFile) {
-      ok = false;
+      tooLarge = true;
       break;
     }
     bytes.insert(bytes.end(), buffer, buffer + n);
   }
   ::close(fd);
-  if (!ok) return std::nullopt;
+  if (readError != 0 || tooLarge) return std::nullopt;
   return bytes;
 }
 
@@ -156,7 +157,7 @@ std::optional<fs::path> Dos::find(const DosName& name) const {
   return match;
 }
 
-std::unique_ptr<DosFile> Dos::openFile(std::string_view text, OpenMode mode, bool binary) const {
+std::unique_ptr<DosFile> Dos::openFile(std::string_view text, OpenMode mode, bool binary) {
   const auto name = parseDosName(text);
   if (!name) return nullptr;
   const char drive = name->drive == 0 ? currentDrive_ : name->drive;
@@ -174,7 +175,9 @@ std::unique_ptr<DosFile> Dos::openFile(std::string_view text, OpenMode mode, boo
   } else if (mode == OpenMode::Write) {
     file = std::make_unique<DosFile>(*existing, mode, std::vector<std::uint8_t>{}, true);
   } else {
-    auto bytes = readWhole(*existing);
+    int readError = 0;
+    auto bytes = readWhole(*existing, readError);
+    if (readError != 0) readFailure_ = ReadFailure{drive, name->name, *existing, readError};
     if (!bytes) return nullptr;
     file = std::make_unique<DosFile>(*existing, mode, std::move(*bytes), false, binary);
   }
@@ -183,6 +186,7 @@ std::unique_ptr<DosFile> Dos::openFile(std::string_view text, OpenMode mode, boo
 }
 
 DosFile* Dos::open(std::string_view name, std::string_view modeText) {
+  readFailure_.reset();
   const auto mode = parseOpenMode(modeText);
   if (!mode) return nullptr;
   auto file = openFile(name, *mode, modeText == "rb");

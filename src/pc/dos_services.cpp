@@ -9,14 +9,25 @@ namespace pc {
 
 namespace {
 
-DiskError diskErrorOf(const DosFile& file, const SaveResult& saved) {
+DiskError saveErrorOf(const DosFile& file, const SaveResult& saved) {
   DiskError error;
+  error.kind = isWriteProtectError(saved.error) ? DiskError::Kind::WriteProtect : DiskError::Kind::WriteFault;
   error.drive = file.drive();
   error.name = file.dosName();
   error.hostPath = file.hostPath();
   error.errorNumber = saved.error;
-  error.writeProtect = isWriteProtectError(saved.error);
   error.cause = std::system_category().message(saved.error);
+  return error;
+}
+
+DiskError readErrorOf(const ReadFailure& failure) {
+  DiskError error;
+  error.kind = DiskError::Kind::ReadFault;
+  error.drive = failure.drive;
+  error.name = failure.name;
+  error.hostPath = failure.hostPath;
+  error.errorNumber = failure.error;
+  error.cause = std::system_category().message(failure.error);
   return error;
 }
 
@@ -27,11 +38,24 @@ DiskError diskErrorOf(const DosFile& file, const SaveResult& saved) {
   throw ProgramExit{status};
 }
 
+// DOS's prompt for a disk that failed; the host hears of the answer, and
+// Abort ends the program here.
+DiskError::Choice askThePlayer(Machine& m, DiskError error) {
+  error.choice = askAbortRetryFail(m, error);
+  if (m.host() != nullptr) m.host()->diskError(m, error);
+  if (error.choice == DiskError::Choice::Abort) endAtOnce(m, kCriticalErrorAbortStatus);
+  return error.choice;
+}
+
 }  // namespace
 
 DosFile* dosOpen(std::string_view name, std::string_view mode) {
   Machine& m = machine();
   DosFile* file = m.dos().open(name, mode);
+  while (file == nullptr && m.dos().readFailure()) {
+    if (askThePlayer(m, readErrorOf(*m.dos().readFailure())) == DiskError::Choice::Fail) break;
+    file = m.dos().open(name, mode);
+  }
   if (m.host() != nullptr) m.host()->fileOpened(m, name, mode, file != nullptr);
   return file;
 }
@@ -41,17 +65,9 @@ bool dosClose(DosFile* file) {
   while (true) {
     const SaveResult saved = m.dos().close(file);
     if (saved) return true;
-    DiskError error = diskErrorOf(*file, saved);
-    error.choice = askAbortRetryFail(m, error);
-    if (m.host() != nullptr) m.host()->diskError(m, error);
-    switch (error.choice) {
-      case DiskError::Choice::Retry:
-        break;
-      case DiskError::Choice::Fail:
-        m.dos().discard(file);
-        return false;
-      case DiskError::Choice::Abort:
-        endAtOnce(m, kCriticalErrorAbortStatus);
+    if (askThePlayer(m, saveErrorOf(*file, saved)) == DiskError::Choice::Fail) {
+      m.dos().discard(file);
+      return false;
     }
   }
 }

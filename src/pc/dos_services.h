@@ -9,7 +9,10 @@
 // and the end of the program, on the machine it runs on.
 namespace pc {
 
-DosFile* dosOpen(std::string_view name, std::string_view mode);  // nullptr on failure
+// nullptr on failure. A file that the host fails to read brings up DOS's
+// critical-error prompt: Retry reads again, Fail fails the open, Abort ends
+// the program at once.
+DosFile* dosOpen(std::string_view name, std::string_view mode);
 // Closes a file, saving what was written to it. A save that fails brings up
 // DOS's critical-error prompt: Retry saves again, Fail gives the program the
 // failure (false; the old file stays), Abort ends the program at once.

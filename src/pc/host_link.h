@@ -22,11 +22,16 @@ struct SoundCall {
 
 // A disk operation that failed, and the player's answer to DOS's prompt.
 struct DiskError {
+  enum class Kind : std::uint8_t {
+    WriteProtect,  // a save the host refused (a read-only disk or folder)
+    WriteFault,    // a save that failed (a full disk, an I/O error)
+    ReadFault,     // a file the host could not read
+  };
   enum class Choice : std::uint8_t { Abort, Retry, Fail };
+  Kind kind = Kind::WriteFault;
   char drive = 'A';
   std::string name;                 // the file name the program gave, without its drive
   std::filesystem::path hostPath;   // where the file lives on the host
-  bool writeProtect = false;        // the medium refused writing, rather than failed at it
   int errorNumber = 0;              // the host's errno
   std::string cause;                // its text, "No space left on device"
   Choice choice = Choice::Abort;
@@ -46,7 +51,7 @@ class HostLink : public SpeakerListener {
   virtual void fileOpened(Machine&, std::string_view /*name*/, std::string_view /*mode*/,
                           bool /*ok*/) {}
   virtual void standardOutput(Machine&, std::string_view /*text*/) {}
-  // A save failed and the player has answered DOS's prompt for it.
+  // A save or a read failed and the player has answered DOS's prompt for it.
   virtual void diskError(Machine&, const DiskError&) {}
   void speakerChanged(const SpeakerChange&) override {}
 };

@@ -177,11 +177,12 @@ void TraceWriter::standardOutput(pc::Nanoseconds t, std::string_view text) {
 }
 
 void TraceWriter::diskError(pc::Nanoseconds t, const pc::DiskError& error) {
+  static constexpr const char* kKinds[] = {"write protect", "write fault", "read fault"};
   static constexpr const char* kChoices[] = {"abort", "retry", "fail"};
   begin("diskerror", t);
   out_ << ",\"drive\":\"" << error.drive << "\",\"name\":" << jsonString(error.name)
        << ",\"path\":" << jsonHostString(error.hostPath.string())
-       << ",\"error\":\"" << (error.writeProtect ? "write protect" : "write fault") << '"'
+       << ",\"error\":\"" << kKinds[static_cast<int>(error.kind)] << '"'
        << ",\"errno\":" << error.errorNumber << ",\"cause\":" << jsonHostString(error.cause)
        << ",\"choice\":\"" << kChoices[static_cast<int>(error.choice)] << "\"}\n";
 }
