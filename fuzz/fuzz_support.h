@@ -25,11 +25,18 @@ inline const std::filesystem::path& folder() {
   return path;
 }
 
+// The display adapters a byte of the input gives the PC: both, the monochrome
+// one, the colour one, or none.
+inline void chooseAdapters(pc::MachineConfig& config, std::uint8_t choice) {
+  const int kind = choice & 3;
+  config.monoAdapter = kind == 0 || kind == 1;
+  config.colourAdapter = kind == 0 || kind == 2;
+}
+
 inline void runWithFile(const std::string& name, const std::uint8_t* data, std::size_t size,
-                        const std::function<void()>& routine) {
+                        const std::function<void()>& routine, pc::MachineConfig config = {}) {
   std::ofstream(folder() / name, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  pc::MachineConfig config;
   config.drives[0] = folder();
   pc::Machine machine(config);
   host::NullHost host;

@@ -1,9 +1,15 @@
 #!/bin/sh
 # Installs the Debian packages the build needs that this machine lacks.
 # As root it uses apt-get directly, otherwise sudo; it says what it installs.
+# "install-deps.sh fuzz" adds what the fuzz targets need: clang and its libFuzzer.
 set -eu
 
 packages="cmake g++ make libgtest-dev libbenchmark-dev libpng-dev hershey-fonts-data libsdl2-dev libchafa-dev libfreetype-dev fonts-pc pkg-config tmux"
+case "${1:-}" in
+  "") ;;
+  fuzz) packages="$packages clang libclang-rt-dev" ;;
+  *) echo "usage: $0 [fuzz]" >&2; exit 2 ;;
+esac
 
 missing=""
 for package in $packages; do

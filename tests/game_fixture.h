@@ -23,6 +23,10 @@ namespace kt {
 // standard output and the speaker's timeline.
 class RecordingHost : public host::NullHost, public pc::TraceObserver {
  public:
+  void keyAwaited(pc::Machine& machine) override {
+    screensAtWaits.push_back(pc::readScreen(machine));
+    host::NullHost::keyAwaited(machine);
+  }
   void soundCalled(pc::Machine& machine, const pc::SoundCall& call) override {
     sounds.push_back(call);
     soundTimes.push_back(machine.now());
@@ -31,12 +35,15 @@ class RecordingHost : public host::NullHost, public pc::TraceObserver {
     opens.push_back(std::string(name) + " " + std::string(mode) + (ok ? " ok" : " failed"));
   }
   void standardOutput(pc::Machine&, std::string_view text) override { output += text; }
+  void diskError(pc::Machine&, const pc::DiskError& error) override { diskErrors.push_back(error); }
   void speakerChanged(const pc::SpeakerChange& change) override { speaker.push_back(change); }
 
   std::vector<pc::SoundCall> sounds;
   std::vector<pc::Nanoseconds> soundTimes;
   std::vector<std::string> opens;
   std::string output;
+  std::vector<pc::DiskError> diskErrors;
+  std::vector<pc::Screen> screensAtWaits;
   std::vector<pc::SpeakerChange> speaker;
 };
 

@@ -50,8 +50,8 @@ class GraphicsTest : public kt::GameTest {
   }
   int pixel(int x, int y) { return pc::cga::readPixel(machine().colourAdapter(), x, y); }
   std::vector<std::uint8_t> memory() { return machine().colourAdapter().memory(); }
-  void draw(const std::function<void()>& steps) {
-    inProgram([&] {
+  pc::RunResult draw(const std::function<void()>& steps) {
+    return inProgram([&] {
       gfxInit(0);
       steps();
     });
@@ -147,6 +147,32 @@ TEST_F(GraphicsTest, FillTakesTheFourConnectedAreaOfTheColourFound) {
   EXPECT_EQ(pixel(10, 20), 3) << "the border stays";
   EXPECT_EQ(pixel(9, 20), 0) << "nothing leaks out";
   EXPECT_EQ(pixel(35, 36), 0);
+}
+
+TEST_F(GraphicsTest, EveryDrawingEndsOnAPcWithoutTheColourAdapter) {
+  // Absent memory reads back the same colour whatever is written: a fill
+  // that trusts the screen to show its progress would never end.
+  config.colourAdapter = false;
+  config.monoAdapter = true;
+  kt::writeFile(disk_ / "qg.fnt", fontFile({{'O', {kOpenOutline, penUp(0, 0), penUp(8, 0), penUp(8, 8), 0x4000}}}));
+  const pc::RunResult result = draw([] {
+    gfxSetColour(1);
+    gfxClear();
+    gfxRectangle(10, 10, 30, 30);
+    gfxCircle(40);
+    gfxMoveTo(20, 20);
+    for (const int colour : {0, 1, 2, 3}) gfxFill(colour);
+    ImageBuffer copy{};
+    gfxGetImage(0, 0, 40, 20, copy);
+    gfxPutImage(100, 100, copy, 3);
+    gfxLoadFont("qg.fnt");
+    gfxCursorAt(50, 50);
+    gfxFontText("OOO");
+    gfxCursorOff();
+    gfxText("text");
+  });
+  EXPECT_TRUE(result.programEnded);
+  EXPECT_EQ(pixel(20, 20), 3) << "nothing is there to draw on";
 }
 
 TEST_F(GraphicsTest, AnImagePutTwiceByExclusiveOrRestoresTheScreen) {
@@ -280,8 +306,7 @@ TEST_F(GraphicsTest, AFontThatCannotBeReadIsNotLoaded) {
       {"byte 6 not 1", spoiled(6, 2)},
       {"word at 8 zero", spoiled(8, 0)},
       {"word at 8 negative", [&] { std::string b = spoiled(8, 0); b[9] = '\x80'; return b; }()},
-      {"offset past the end", spoiled(16 + 2 * 128 + 1, '\x7F')},
-      {"offsets falling", spoiled(16 + 2 * 'I' + 1, '\x01')},
+      {"a character font (byte 7 is 1)", spoiled(7, 1)},
   };
   for (const auto& [what, bytes] : cases) {
     EXPECT_FALSE(parseStrokeFont(std::vector<std::uint8_t>(bytes.begin(), bytes.end())).has_value()) << what;
@@ -296,6 +321,46 @@ TEST_F(GraphicsTest, AFontThatCannotBeReadIsNotLoaded) {
     EXPECT_EQ(pixel(100, 95), 0) << what << ": nothing drawn without a font";
   }
   EXPECT_TRUE(parseStrokeFont(std::vector<std::uint8_t>(good.begin(), good.end())).has_value());
+}
+
+TEST_F(GraphicsTest, OneBadGlyphOffsetLosesOnlyTheGlyphsItBounds) {
+  const std::vector<std::uint16_t> bar = {penUp(0, 0), penDown(0, 10)};
+  const std::string good = fontFile({{'A', bar}, {'B', bar}, {'C', bar}, {'D', bar}});
+  const auto withEntry = [&](int entry, std::uint16_t offset) {
+    std::string bytes = good;
+    bytes[16 + 2 * static_cast<std::size_t>(entry)] = static_cast<char>(offset & 0xFF);
+    bytes[17 + 2 * static_cast<std::size_t>(entry)] = static_cast<char>(offset >> 8);
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string drawn;  // which of A B C D show their bar
+  };
+  const Case cases[] = {
+      // C's entry beyond the stroke data: C has no start, B no end.
+      {"an entry past the end", withEntry('C', 0x7FFF), "A..D"},
+      // C's entry before B's: B runs backwards; C, from there, is whole.
+      {"an entry that falls", withEntry('C', 0), "A.CD"},
+      // The last entry ends the last glyph only.
+      {"the closing entry past the end", withEntry(128, 0xFFFF), "ABCD"},
+  };
+  for (const Case& c : cases) {
+    const auto font = parseStrokeFont(std::vector<std::uint8_t>(c.bytes.begin(), c.bytes.end()));
+    ASSERT_TRUE(font.has_value()) << c.what << ": the font loads";
+    kt::writeFile(disk_ / "qg.fnt", c.bytes);
+    draw([] {
+      gfxLoadFont("qg.fnt");
+      gfxFontStyle(1, 1.0F, 0);
+      gfxFontColours(3, 1);
+      gfxCursorAt(100, 100);
+      gfxFontText("ABCD");
+      gfxCursorOff();
+    });
+    std::string drawn;
+    for (int i = 0; i < 4; ++i) drawn += pixel(100 + 12 * i, 95) == 3 ? static_cast<char>('A' + i) : '.';
+    EXPECT_EQ(drawn, c.drawn) << c.what << "; every glyph still moves the pen on by its width";
+  }
 }
 
 TEST(StrokeFont, OldBasicRealsConvertBothWays) {

@@ -155,11 +155,109 @@ TEST_F(DosTest, SavesReplaceTheFileAtCloseAndLeaveNoTemporaryFiles) {
 
   file = dos_.open("qg.dat", "w");
   file->write("new settings");
-  dos_.closeAll();
+  EXPECT_TRUE(dos_.close(file));
+  EXPECT_EQ(dos_.firstOpen(), nullptr);
   EXPECT_EQ(readFile(a_ / "qg.dat"), "new settings");
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(a_)) ++entries;
   EXPECT_EQ(entries, 1u);
+}
+
+std::size_t entriesIn(const fs::path& folder) {
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
+  return entries;
+}
+
+TEST_F(DosTest, ASaveThatFailsAtAnyStepKeepsTheOldFileAndTheFileOpen) {
+  const std::pair<pc::SaveStep, int> cases[] = {
+      {pc::SaveStep::Create, EROFS}, {pc::SaveStep::Create, EACCES}, {pc::SaveStep::Write, ENOSPC},
+      {pc::SaveStep::Write, EIO},    {pc::SaveStep::Sync, EIO},      {pc::SaveStep::Rename, EPERM},
+  };
+  for (const auto& [step, error] : cases) {
+    writeFile(a_ / "hiscore.dat", "42");
+    pc::DosFile* file = dos_.open("hiscore.dat", "rw");
+    ASSERT_NE(file, nullptr);
+    file->write("77");
+    {
+      const kt::FailingSaves fault(error, 1, "", step);
+      const pc::SaveResult saved = dos_.close(file);
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(saved.step, step);
+      EXPECT_EQ(saved.error, error);
+      EXPECT_EQ(readFile(a_ / "hiscore.dat"), "42");
+      EXPECT_EQ(entriesIn(a_), 1u) << "no temporary file is left after a failure at step " << static_cast<int>(step);
+      EXPECT_EQ(dos_.firstOpen(), file) << "the file stays open to be saved again";
+    }
+    EXPECT_TRUE(dos_.close(file)) << "once the fault clears, the same file saves";
+    EXPECT_EQ(readFile(a_ / "hiscore.dat"), "77");
+  }
+  pc::DosFile* given_up = dos_.open("hiscore.dat", "w");
+  given_up->write("00");
+  {
+    const kt::FailingSaves fault(ENOSPC, 1);
+    EXPECT_FALSE(dos_.close(given_up));
+  }
+  dos_.discard(given_up);
+  EXPECT_EQ(dos_.firstOpen(), nullptr);
+  EXPECT_EQ(readFile(a_ / "hiscore.dat"), "77");
+}
+
+TEST_F(DosTest, RealDisksThatRefuseASaveReportWhy) {
+  // A name that is a folder on the host: DOS sees no file, and the save cannot replace it.
+  fs::create_directory(a_ / "qg.dat");
+  pc::DosFile* over_folder = dos_.open("qg.dat", "w");
+  ASSERT_NE(over_folder, nullptr);
+  over_folder->write("settings");
+  const pc::SaveResult onto_folder = dos_.close(over_folder);
+  EXPECT_FALSE(onto_folder);
+  EXPECT_EQ(onto_folder.step, pc::SaveStep::Rename);
+  EXPECT_EQ(onto_folder.error, EISDIR);
+  EXPECT_TRUE(fs::is_directory(a_ / "qg.dat"));
+  EXPECT_EQ(entriesIn(a_), 1u);
+  dos_.discard(over_folder);
+
+  // The drive's folder replaced by a plain file while a file was open on it.
+  pc::DosFile* orphan = dos_.open("B:hiscore.dat", "w");
+  ASSERT_NE(orphan, nullptr);
+  orphan->write("12");
+  fs::remove(b_);
+  writeFile(b_, "not a folder");
+  const pc::SaveResult no_folder = dos_.close(orphan);
+  EXPECT_FALSE(no_folder);
+  EXPECT_EQ(no_folder.step, pc::SaveStep::Create);
+  EXPECT_EQ(no_folder.error, ENOTDIR);
+  EXPECT_EQ(readFile(b_), "not a folder");
+}
+
+TEST_F(DosTest, EverySpellingOfANameOpensTheSameFile) {
+  writeFile(b_ / "Category.A", "mixed");
+  writeFile(b_ / "CATEGORY.A", "upper");
+  writeFile(b_ / "category.a", "lower");
+  for (const char* name : {"B:Category.A", "B:CATEGORY.A", "B:category.a", "B:cATEGORY.a"}) {
+    pc::DosFile* file = dos_.open(name, "r");
+    ASSERT_NE(file, nullptr) << name;
+    EXPECT_EQ(contents(file), "upper") << name;
+  }
+  fs::remove(b_ / "CATEGORY.A");
+  for (const char* name : {"B:Category.A", "B:category.a"}) {
+    EXPECT_EQ(contents(dos_.open(name, "r")), "mixed") << name << ": the spelling that sorts first";
+  }
+}
+
+TEST_F(DosTest, AReadErrorOfTheHostIsAFileThatCannotBeOpened) {
+  // Reading a process's own memory from its start fails with an I/O error.
+  dos_.mount('C', "/proc/self");
+  ASSERT_TRUE(dos_.find({'C', "mem"}).has_value()) << "the host file is there to be opened";
+  for (const char* mode : {"r", "rw", "a", "rb"}) {
+    EXPECT_EQ(dos_.open("C:mem", mode), nullptr) << mode;
+    ASSERT_TRUE(dos_.readFailure().has_value()) << mode;
+    EXPECT_EQ(dos_.readFailure()->error, EIO);
+    EXPECT_EQ(dos_.readFailure()->hostPath, fs::path("/proc/self/mem"));
+  }
+  EXPECT_EQ(dos_.firstOpen(), nullptr);
+  EXPECT_EQ(dos_.open("C:missing", "r"), nullptr);
+  EXPECT_FALSE(dos_.readFailure().has_value()) << "a missing file is no read failure";
 }
 
 TEST_F(DosTest, SwappingExchangesTheDisksInAAndB) {

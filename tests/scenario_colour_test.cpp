@@ -138,4 +138,18 @@ TEST(ColourGame, ColourOnlyRunsTheTitleInGraphicsAndLeavesOnColourText) {
   EXPECT_EQ(trace.count("open"), 3u) << "qg.dat, hiscore.dat and the font, which is missing here";
 }
 
+TEST(ColourGame, ColourSettingsOnAPcWithoutTheColourAdapterDrawOnNothingAndGoOn) {
+  // The settings are trusted without probing: the game draws its colour
+  // screens on memory that is not there, and every screen still ends.
+  kt::Disks disks;
+  kt::SettingsText settings;
+  settings.colour = 1;
+  settings.colourMode = 1;
+  kt::makeDisks(disks, settings);
+  const kt::Trace trace = kt::run(kt::RunConfig::forDisks(disks), std::string(kt::kToFirstQuestion) + "Break\n");
+  EXPECT_EQ(trace.exitStatus(), 1) << "Ctrl-Break after the title, category and level";
+  EXPECT_GE(trace.count("screen"), 6u) << "the program waited at every key";
+  EXPECT_EQ((*trace.all("screen").front())["adapter"].str(), "colour");
+}
+
 }  // namespace

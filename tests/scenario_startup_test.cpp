@@ -114,6 +114,26 @@ TEST(StartUp, HighScoreFileIsReadWithTwoCharacters) {
   }
 }
 
+TEST(StartUp, FlagDigitsOtherThanOneCountAsOffEverywhere) {
+  // A damaged qg.dat with the digit 2 for colourMode and soundOn: the game
+  // stays on the monochrome display and silent from the title to the end.
+  Disks disks;
+  kt::SettingsText settings = kt::monoSettings();
+  settings.colour = 1;
+  settings.colourMode = 2;
+  settings.sound = 2;
+  kt::makeDisks(disks, settings);
+  const Trace trace = kt::run(RunConfig::forDisks(disks, true), "Space\nSpace\nn\n1\nx\nCtrl-End\n");
+  EXPECT_EQ(trace.exitStatus(), 0);
+  for (const kt::Value* screen : trace.all("screen")) {
+    EXPECT_EQ((*screen)["adapter"].str(), "mono");
+    EXPECT_EQ((*screen)["mode"].number(), 7);
+  }
+  EXPECT_EQ(trace.count("tone") + trace.count("sweep") + trace.count("burst"), 0u)
+      << "neither the title nor the refused level key sounds";
+  EXPECT_EQ(kt::readFile(disks.game / "qg.dat"), settings.text()) << "nothing was saved";
+}
+
 TEST(Title, MonochromeTitleWithSound) {
   Disks disks;
   kt::SettingsText settings = kt::monoSettings();

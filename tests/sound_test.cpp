@@ -69,6 +69,24 @@ TEST_F(SoundTest, MusicStringsIgnoreCaseAndNeedTheirClosingSlash) {
   EXPECT_EQ(tones(), (Notes{{831, 250}, {207, 250}})) << "a sharp and the flat of A wrap to the octave";
 }
 
+TEST_F(SoundTest, DotsLengthenANoteUpToTheLongestTheDriverPlays) {
+  // Each dot makes the note half as long again: 10 dots stay within the
+  // driver's 16 bits, 11 pass them, and a few hundred pass every real.
+  struct Case {
+    int dots;
+    int units;
+  };
+  const Case cases[] = {{1, 1500}, {10, 57665}, {11, 65535}, {60, 65535}, {300, 65535}};
+  for (const Case& c : cases) {
+    host.sounds.clear();
+    inProgram([&] { kwizzo::playMusicString("3cn" + std::string(static_cast<std::size_t>(c.dots), '.') + "/"); });
+    EXPECT_EQ(tones(), (Notes{{523, c.units}})) << c.dots << " dots";
+  }
+  host.sounds.clear();
+  inProgram([] { kwizzo::playMusicString("3c" + std::string(300, '.') + "q/"); });
+  EXPECT_EQ(tones(), (Notes{{523, 65535}})) << "a quarter of a length past every real is still the longest";
+}
+
 TEST_F(SoundTest, NoiseBurstPlaysTheSame256PitchesThenRests) {
   pc::Nanoseconds start = 0;
   pc::Nanoseconds end = 0;

@@ -122,6 +122,14 @@ std::optional<int> Trace::exitStatus() const {
   return static_cast<int>((*exits.back())["status"].number());
 }
 
+FailingSaves::FailingSaves(int error, int times, std::string name, pc::SaveStep step) {
+  pc::setSaveFault([this, error, times, name = std::move(name), step](pc::SaveStep at, const fs::path& target) {
+    if (at != step || failures_ == times || (!name.empty() && target.filename() != name)) return 0;
+    ++failures_;
+    return error;
+  });
+}
+
 Trace run(const RunConfig& config, std::string_view keys) {
   host::KeysFile file = host::parseKeysFile(keys);
   if (!file.error.empty()) throw std::runtime_error("bad keys: " + file.error);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "json.h"
+#include "pc/atomic_save.h"
 #include "pc/machine.h"
 
 namespace kt {
@@ -33,6 +34,20 @@ class TempDir {
 
 void writeFile(const fs::path& path, std::string_view bytes);
 std::string readFile(const fs::path& path);
+
+// While it lives, saves fail at `step` with the host error `error`: the
+// first `times` tries of every file, or of the file named `name` alone.
+class FailingSaves {
+ public:
+  FailingSaves(int error, int times, std::string name = {}, pc::SaveStep step = pc::SaveStep::Write);
+  ~FailingSaves() { pc::setSaveFault(nullptr); }
+  FailingSaves(const FailingSaves&) = delete;
+  FailingSaves& operator=(const FailingSaves&) = delete;
+  int failures() const { return failures_; }
+
+ private:
+  int failures_ = 0;
+};
 
 // The settings file as qg.dat holds it.
 struct SettingsText {

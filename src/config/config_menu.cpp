@@ -122,7 +122,7 @@ void askDrive(int row, int textIndex, DriveString& drive) {
 }
 
 void setUpScreen() {
-  colourForm = Settings.colourMode != 0;
+  colourForm = Settings.colourMode == 1;
   if (colourForm) {
     useColourDisplay();
     setVideoMode(1);
@@ -172,7 +172,7 @@ void runConfigMenu() {
     }
     startOver = askYesNo(20, 12, kBlue) == 0;
   }
-  if (Settings.colourMode != 0) {
+  if (Settings.colourMode == 1) {
     setCursorShape(kCursorVisible, 6, 7);
   } else {
     setCursorShape(kCursorVisible, 11, 12);

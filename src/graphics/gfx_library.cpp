@@ -320,25 +320,36 @@ void gfxRectangle(int x1, int y1, int x2, int y2) {
   line(x1, y2, x1, y1, lib.colour);
 }
 
+// The fill keeps its own record of the pixels it has taken rather than
+// trusting the screen to show them: on a PC without the colour adapter the
+// screen reads back the same colour whatever is written, and a fill that
+// looked there for its progress would never end.
 void gfxFill(int colour) {
   beginDrawing();
   const int fill = clampColour(colour);
   if (!cga::onScreen(lib.x, lib.y)) return;
   const int target = cga::readPixel(screen(), lib.x, lib.y);
   if (target == fill) return;
+  std::vector<bool> taken(static_cast<std::size_t>(cga::kWidth * cga::kHeight), false);
+  const auto takes = [&](int px, int py) {
+    return !taken[static_cast<std::size_t>(py * cga::kWidth + px)] && cga::readPixel(screen(), px, py) == target;
+  };
   std::vector<std::pair<int, int>> stack = {{lib.x, lib.y}};
   while (!stack.empty()) {
     auto [px, py] = stack.back();
     stack.pop_back();
-    if (cga::readPixel(screen(), px, py) != target) continue;
+    if (!takes(px, py)) continue;
     int left = px;
-    while (left > 0 && cga::readPixel(screen(), left - 1, py) == target) --left;
+    while (left > 0 && takes(left - 1, py)) --left;
     int right = px;
-    while (right < cga::kWidth - 1 && cga::readPixel(screen(), right + 1, py) == target) ++right;
+    while (right < cga::kWidth - 1 && takes(right + 1, py)) ++right;
     for (int col = left; col <= right; ++col) {
       plot(col, py, fill);
+      taken[static_cast<std::size_t>(py * cga::kWidth + col)] = true;
+    }
+    for (int col = left; col <= right; ++col) {
       for (const int ny : {py - 1, py + 1}) {
-        if (cga::onScreen(col, ny) && cga::readPixel(screen(), col, ny) == target) stack.emplace_back(col, ny);
+        if (cga::onScreen(col, ny) && takes(col, ny)) stack.emplace_back(col, ny);
       }
     }
   }

@@ -32,15 +32,11 @@ std::array<std::uint8_t, 4> doubleToBasicReal(double value) {
 std::optional<StrokeFont> parseStrokeFont(const std::vector<std::uint8_t>& bytes) {
   if (bytes.size() < kStrokeFontHeader) return std::nullopt;
   if (bytes[0] != 'A' || bytes[1] != 'H' || bytes[6] != 1) return std::nullopt;
+  if (bytes[7] == kCharacterFontKind) return std::nullopt;
   if (static_cast<std::int16_t>(wordAt(bytes, 8)) <= 0) return std::nullopt;
   StrokeFont font;
   font.scale = basicRealToDouble({bytes[10], bytes[11], bytes[12], bytes[13]});
-  const std::size_t strokeBytes = bytes.size() - kStrokeFontHeader;
-  for (std::size_t c = 0; c < font.offsets.size(); ++c) {
-    font.offsets[c] = wordAt(bytes, 16 + 2 * c);
-    if (font.offsets[c] > strokeBytes) return std::nullopt;
-    if (c > 0 && font.offsets[c] < font.offsets[c - 1]) return std::nullopt;
-  }
+  for (std::size_t c = 0; c < font.offsets.size(); ++c) font.offsets[c] = wordAt(bytes, 16 + 2 * c);
   for (std::size_t c = 0; c < font.widths.size(); ++c) font.widths[c] = bytes[274 + c];
   font.strokes.assign(bytes.begin() + kStrokeFontHeader, bytes.end());
   return font;
@@ -50,6 +46,8 @@ GlyphStrokes glyphStrokes(const StrokeFont& font, int character) {
   const std::size_t c = static_cast<std::size_t>(character & 0x7F);
   const std::size_t begin = font.offsets[c];
   const std::size_t end = font.offsets[c + 1];
+  // A glyph whose two entries do not rise within the stroke data has no strokes.
+  if (end < begin || end > font.strokes.size()) return {font.strokes.data(), 0};
   return {font.strokes.data() + begin, (end - begin) / 2};
 }
 

@@ -18,10 +18,12 @@ struct StrokeFont {
 
 inline constexpr std::size_t kStrokeFontHeader = 402;
 inline constexpr std::uint16_t kOpenOutline = 0x4001;
+inline constexpr std::uint8_t kCharacterFontKind = 1;  // byte 7: a font of character cells
 
 // The font in these bytes, or nothing when the file is short, has a wrong
-// magic, a wrong byte 6, a non-positive word at offset 8, or glyph offsets
-// that lie outside the file.
+// magic, a wrong byte 6, a character font's byte 7, or a non-positive word at
+// offset 8. Glyph offsets are not checked here: a glyph whose offsets do not
+// make a range within the stroke data is drawn as no strokes (glyphStrokes).
 std::optional<StrokeFont> parseStrokeFont(const std::vector<std::uint8_t>& bytes);
 
 // The old BASIC binary real: 23 fraction bits and a sign in bytes 0-2, the
@@ -29,7 +31,8 @@ std::optional<StrokeFont> parseStrokeFont(const std::vector<std::uint8_t>& bytes
 double basicRealToDouble(const std::array<std::uint8_t, 4>& bytes);
 std::array<std::uint8_t, 4> doubleToBasicReal(double value);
 
-// The stroke words of one character (its code's low 7 bits).
+// The stroke words of one character (its code's low 7 bits); none when its
+// table entries do not rise within the stroke data.
 struct GlyphStrokes {
   const std::uint8_t* data = nullptr;
   std::size_t words = 0;

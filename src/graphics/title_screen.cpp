@@ -74,14 +74,14 @@ void showColourTitle() {
     gfxCursorAt(kWords[i].x, kWords[i].y);
     gfxFontText(kWords[i].text);
     gfxCursorOff();
-    if (Settings.soundOn != 0) playTune(static_cast<int>(i) + 1);
+    if (Settings.soundOn == 1) playTune(static_cast<int>(i) + 1);
   }
   gfxTextColours(3, 0);
   gfxTextSize(1, 8);
   gfxTextAt(18, 3);
   gfxTextReady();
   gfxText(kColourCredit);
-  if (Settings.soundOn != 0) playTune(4);
+  if (Settings.soundOn == 1) playTune(4);
   flashLights();
   spinGraphicsCounters(Settings.soundOn);
   gfxTextAt(18, 3);
@@ -112,7 +112,7 @@ void showMonoTitle() {
         putCell(bannerCode(word.rows[r][c]), 7, 0);
       }
     }
-    if (Settings.soundOn != 0) {
+    if (Settings.soundOn == 1) {
       playTune(static_cast<int>(k) + 1);
     } else {
       spinCounters(0);
@@ -120,10 +120,10 @@ void showMonoTitle() {
   }
   silentPause();
   printAt(13, 70, 0, kTrademark, 7);
-  if (Settings.soundOn != 0) playTune(4);
+  if (Settings.soundOn == 1) playTune(4);
   ZipperPrompt(Settings.soundOn);
   spinCounters(Settings.soundOn);
-  if (Settings.soundOn == 0) {
+  if (Settings.soundOn != 1) {
     spinCounters(0);
     spinCounters(0);
   }
@@ -133,7 +133,7 @@ void showMonoTitle() {
 }  // namespace
 
 void showTitleScreen() {
-  if (Settings.colourMode != 0) {
+  if (Settings.colourMode == 1) {
     showColourTitle();
   } else {
     showMonoTitle();

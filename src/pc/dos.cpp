@@ -5,10 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace pc {
@@ -44,15 +42,35 @@ bool isReadOnly(const fs::path& path) {
   return error || (perms & fs::perms::owner_write) == fs::perms::none;
 }
 
-std::optional<std::vector<std::uint8_t>> readWhole(const fs::path& path) {
-  std::error_code error;
-  const auto size = fs::file_size(path, error);
-  if (error || size > Dos::kLargestFile) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+// The whole file, or nothing when it cannot be opened or is too large, or
+// when reading it fails: then `readError` is the host's error number. An
+// error of the host's disk is never an exception.
+std::optional<std::vector<std::uint8_t>> readWhole(const fs::path& path, int& readError) {
+  readError = 0;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) readError = errno;
+  if (readError != 0 || static_cast<std::uintmax_t>(status.st_size) > Dos::kLargestFile) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[65536];
+  bool tooLarge = false;
+  while (true) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) readError = errno;
+    if (n <= 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > Dos::kLargestFile) {
+      tooLarge = true;
+      break;
+    }
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  if (readError != 0 || tooLarge) return std::nullopt;
   return bytes;
 }
 
@@ -125,19 +143,21 @@ std::optional<fs::path> Dos::find(const DosName& name) const {
   fs::directory_iterator it(*folder, error);
   if (error) return std::nullopt;
   const std::string wanted = upper(name.name);
+  // A folder may hold one name under several spellings (CATEGORY.A and
+  // Category.A): every spelling opens the one that sorts first by its bytes,
+  // which is the upper-case one when there is one.
   std::optional<fs::path> match;
   for (const auto& entry : it) {
     const std::string found = entry.path().filename().string();
     if (upper(found) != wanted) continue;
     // Only plain files count: a link could lead out of the mounted folder.
     if (!fs::is_regular_file(entry.symlink_status(error))) continue;
-    if (found == name.name) return entry.path();
-    if (!match || entry.path() < *match) match = entry.path();
+    if (!match || found < match->filename().string()) match = entry.path();
   }
   return match;
 }
 
-std::unique_ptr<DosFile> Dos::openFile(std::string_view text, OpenMode mode, bool binary) const {
+std::unique_ptr<DosFile> Dos::openFile(std::string_view text, OpenMode mode, bool binary) {
   const auto name = parseDosName(text);
   if (!name) return nullptr;
   const char drive = name->drive == 0 ? currentDrive_ : name->drive;
@@ -146,22 +166,27 @@ std::unique_ptr<DosFile> Dos::openFile(std::string_view text, OpenMode mode, boo
   const auto existing = find(*name);
   const bool writes = mode != OpenMode::Read;
   if (existing && writes && isReadOnly(*existing)) return nullptr;
+  std::unique_ptr<DosFile> file;
   if (!existing) {
     if (mode == OpenMode::Read || mode == OpenMode::ReadWrite) return nullptr;
     std::error_code error;
     if (!fs::is_directory(*folder, error)) return nullptr;
-    return std::make_unique<DosFile>(*folder / name->name, mode, std::vector<std::uint8_t>{},
-                                     true);
+    file = std::make_unique<DosFile>(*folder / name->name, mode, std::vector<std::uint8_t>{}, true);
+  } else if (mode == OpenMode::Write) {
+    file = std::make_unique<DosFile>(*existing, mode, std::vector<std::uint8_t>{}, true);
+  } else {
+    int readError = 0;
+    auto bytes = readWhole(*existing, readError);
+    if (readError != 0) readFailure_ = ReadFailure{drive, name->name, *existing, readError};
+    if (!bytes) return nullptr;
+    file = std::make_unique<DosFile>(*existing, mode, std::move(*bytes), false, binary);
   }
-  if (mode == OpenMode::Write) {
-    return std::make_unique<DosFile>(*existing, mode, std::vector<std::uint8_t>{}, true);
-  }
-  auto bytes = readWhole(*existing);
-  if (!bytes) return nullptr;
-  return std::make_unique<DosFile>(*existing, mode, std::move(*bytes), false, binary);
+  file->nameAs(drive, name->name);
+  return file;
 }
 
 DosFile* Dos::open(std::string_view name, std::string_view modeText) {
+  readFailure_.reset();
   const auto mode = parseOpenMode(modeText);
   if (!mode) return nullptr;
   auto file = openFile(name, *mode, modeText == "rb");
@@ -170,44 +195,28 @@ DosFile* Dos::open(std::string_view name, std::string_view modeText) {
   return open_.back().get();
 }
 
-void Dos::close(DosFile* file) {
-  const auto it = std::find_if(open_.begin(), open_.end(),
-                               [file](const auto& owned) { return owned.get() == file; });
-  if (it == open_.end()) return;
-  if ((*it)->needsSaving()) saveAtomically((*it)->hostPath(), (*it)->bytes());
-  open_.erase(it);
+std::vector<std::unique_ptr<DosFile>>::iterator Dos::entry(const DosFile* file) {
+  return std::find_if(open_.begin(), open_.end(), [file](const auto& owned) { return owned.get() == file; });
 }
 
-void Dos::closeAll() {
-  while (!open_.empty()) close(open_.front().get());
+SaveResult Dos::close(DosFile* file) {
+  const auto it = entry(file);
+  if (it == open_.end()) return {};
+  if ((*it)->needsSaving()) {
+    const SaveResult saved = saveAtomically((*it)->hostPath(), (*it)->bytes());
+    if (!saved) return saved;
+  }
+  open_.erase(it);
+  return {};
 }
+
+void Dos::discard(DosFile* file) {
+  const auto it = entry(file);
+  if (it != open_.end()) open_.erase(it);
+}
+
+DosFile* Dos::firstOpen() const { return open_.empty() ? nullptr : open_.front().get(); }
 
 void Dos::abandonAll() { open_.clear(); }
-
-bool saveAtomically(const fs::path& target, const std::vector<std::uint8_t>& bytes) {
-  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"))
-                            .string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return false;
-  std::error_code error;
-  const auto oldStatus = fs::status(target, error);
-  const mode_t permissions =
-      error ? 0644 : static_cast<mode_t>(oldStatus.permissions() & fs::perms::all);
-  bool ok = ::fchmod(fd, permissions) == 0;
-  std::size_t written = 0;
-  while (ok && written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = std::rename(pattern.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(pattern.c_str());
-  return ok;
-}
 
 }  // namespace pc

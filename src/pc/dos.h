@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/atomic_save.h"
 #include "pc/dos_file.h"
 
 namespace pc {
@@ -22,6 +23,14 @@ struct DosName {
 
 // Anything else (a path, "..", a name with blanks or wildcards) is no file name.
 std::optional<DosName> parseDosName(std::string_view text);
+
+// A file that exists but that the host failed to read (an I/O error).
+struct ReadFailure {
+  char drive = 'A';
+  std::string name;  // as the program gave it, without the drive
+  std::filesystem::path hostPath;
+  int error = 0;     // errno
+};
 
 // The DOS file system: drives A: to D: are folders of the host (or empty),
 // names match without regard to case, and a file opened for writing replaces
@@ -39,8 +48,13 @@ class Dos {
 
   // nullptr when the file cannot be opened in that mode.
   DosFile* open(std::string_view name, std::string_view mode);
-  void close(DosFile* file);
-  void closeAll();    // save and close everything still open (program exit)
+  // Set when the last open failed because the host could not read the file.
+  const std::optional<ReadFailure>& readFailure() const { return readFailure_; }
+  // Saves a file opened for writing and forgets it. When the save fails the
+  // file stays open, to be saved again or given up.
+  SaveResult close(DosFile* file);
+  void discard(DosFile* file);  // forget an open file, saving nothing
+  DosFile* firstOpen() const;   // nullptr when no file is open
   void abandonAll();  // forget everything still open, saving nothing (Ctrl-Break)
 
   // Where a name lives on the host when it exists (regular files only).
@@ -48,14 +62,13 @@ class Dos {
 
  private:
   static int driveIndex(char drive);
-  std::unique_ptr<DosFile> openFile(std::string_view name, OpenMode mode, bool binary) const;
+  std::unique_ptr<DosFile> openFile(std::string_view name, OpenMode mode, bool binary);
+  std::vector<std::unique_ptr<DosFile>>::iterator entry(const DosFile* file);
 
   std::array<std::optional<std::filesystem::path>, 4> drives_;
   char currentDrive_ = 'A';
   std::vector<std::unique_ptr<DosFile>> open_;
+  std::optional<ReadFailure> readFailure_;
 };
-
-// Replaces `target` with `bytes` through a temporary file in the same folder.
-bool saveAtomically(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace pc

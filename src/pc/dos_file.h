@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pc {
@@ -27,6 +28,14 @@ class DosFile {
   bool seek(std::int64_t offset);  // from the start; false (and no move) when negative
   void write(std::string_view text);  // LF is written as CR LF
 
+  // The drive and the name the program opened it by, for DOS's messages.
+  void nameAs(char drive, std::string name) {
+    drive_ = drive;
+    dosName_ = std::move(name);
+  }
+  char drive() const { return drive_; }
+  const std::string& dosName() const { return dosName_; }
+
   OpenMode mode() const { return mode_; }
   bool needsSaving() const { return dirty_; }
   const std::filesystem::path& hostPath() const { return hostPath_; }
@@ -38,6 +47,8 @@ class DosFile {
   void put(std::uint8_t byte);
 
   std::filesystem::path hostPath_;
+  char drive_ = 'A';
+  std::string dosName_;
   OpenMode mode_;
   std::vector<std::uint8_t> bytes_;
   std::size_t position_ = 0;

@@ -9,8 +9,15 @@
 // and the end of the program, on the machine it runs on.
 namespace pc {
 
-DosFile* dosOpen(std::string_view name, std::string_view mode);  // nullptr on failure
-void dosClose(DosFile* file);
+// nullptr on failure. A file that the host fails to read brings up DOS's
+// critical-error prompt: Retry reads again, Fail fails the open, Abort ends
+// the program at once.
+DosFile* dosOpen(std::string_view name, std::string_view mode);
+// Closes a file, saving what was written to it. A save that fails brings up
+// DOS's critical-error prompt: Retry saves again, Fail gives the program the
+// failure (false; the old file stays), Abort ends the program at once.
+bool dosClose(DosFile* file);
+void dosCloseAll();  // every file still open, as dosClose does
 void dosWriteStdout(std::string_view text);
 // Ends the program: open files are saved and closed.
 [[noreturn]] void dosExit(int status);
@@ -19,5 +26,8 @@ void dosWriteStdout(std::string_view text);
 [[noreturn]] void dosCtrlBreak();
 
 inline constexpr int kCtrlBreakStatus = 1;
+// Abort at the critical-error prompt ends the program the same way, with the
+// status DOS gave that ending (termination type 2, as Ctrl-Break's is 1).
+inline constexpr int kCriticalErrorAbortStatus = 2;
 
 }  // namespace pc

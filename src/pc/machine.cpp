@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "pc/dos_services.h"
+
 namespace pc {
 
 namespace {
@@ -89,7 +91,7 @@ RunResult runProgram(Machine& machine, Platform& platform, TraceObserver* observ
   RunResult result;
   try {
     result.status = program();
-    machine.dos().closeAll();
+    dosCloseAll();
     result.programEnded = true;
   } catch (const ProgramExit& exit) {
     result.status = exit.status;

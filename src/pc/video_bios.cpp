@@ -2,11 +2,56 @@
 
 #include <algorithm>
 
+#include "pc/character_rom.h"
+
 namespace pc {
 
 namespace {
+
 constexpr std::uint16_t kBlankCell = 0x0720;  // a blank in light grey on black
+
+// The graphics modes keep a pixel row in 80 bytes, even rows from offset
+// 0x0000 and odd rows from 0x2000; a character row is 8 pixel rows.
+constexpr int kPixelRowBytes = 80;
+constexpr int kPixelRows = 200;
+std::size_t pixelRowOffset(int y) { return static_cast<std::size_t>((y & 1) * 0x2000 + (y >> 1) * kPixelRowBytes); }
+
+// Teletype output in graphics draws the character's pixels from the 8x8
+// character generator: in the colour DOS's console passes (attribute 7, of
+// which the four-colour modes take colour 3, the two-colour mode colour 1),
+// on colour 0 for the rest of the cell.
+void drawGraphicsCharacter(Adapter& a, std::uint8_t mode, CursorPosition at, std::uint8_t character) {
+  const auto& glyph = kColourCharacters[character];
+  const bool twoColour = mode == 6;
+  for (int line = 0; line < 8; ++line) {
+    const std::size_t row = pixelRowOffset(at.row * 8 + line);
+    const std::uint8_t bits = glyph[static_cast<std::size_t>(line)];
+    if (twoColour) {
+      a.write(row + at.column, bits);
+      continue;
+    }
+    // Four pixels a byte, two bits each, in colour 3 where the glyph has ink.
+    std::uint16_t word = 0;
+    for (int pixel = 0; pixel < 8; ++pixel) {
+      if ((bits & (0x80 >> pixel)) != 0) word = static_cast<std::uint16_t>(word | (3 << (14 - 2 * pixel)));
+    }
+    a.write(row + 2u * at.column, static_cast<std::uint8_t>(word >> 8));
+    a.write(row + 2u * at.column + 1, static_cast<std::uint8_t>(word & 0xFF));
+  }
 }
+
+// A graphics screen moves up by one character row; the new bottom row is colour 0.
+void scrollGraphicsUp(Adapter& a) {
+  for (int y = 0; y < kPixelRows; ++y) {
+    const std::size_t to = pixelRowOffset(y);
+    for (int b = 0; b < kPixelRowBytes; ++b) {
+      const std::size_t i = static_cast<std::size_t>(b);
+      a.write(to + i, y + 8 < kPixelRows ? a.read(pixelRowOffset(y + 8) + i) : 0);
+    }
+  }
+}
+
+}  // namespace
 
 VideoBios::VideoBios(Adapter& mono, Adapter& colour, std::uint16_t& equipmentWord)
     : mono_(mono), colour_(colour), equipment_(equipmentWord) {
@@ -113,15 +158,19 @@ void VideoBios::writeCell(std::uint8_t character, std::uint8_t attribute, std::u
 }
 
 // Teletype output on the active page, as DOS uses it for standard output:
-// the character lands at the cursor, keeping the cell's attribute.
+// the character lands at the cursor, keeping the cell's attribute (in text),
+// or drawn in pixels (in graphics).
 void VideoBios::teletype(std::uint8_t character) {
   const ModeInfo info = modeInfo(mode_);
-  if (info.graphics) return;
   CursorPosition at = cursors_[activePage_];
   Adapter& a = adapter();
   auto newLine = [&] {
     if (at.row + 1 < info.rows) {
       ++at.row;
+      return;
+    }
+    if (info.graphics) {
+      scrollGraphicsUp(a);
       return;
     }
     const std::uint8_t attribute = a.read(cellOffset(activePage_, at) + 1);
@@ -141,7 +190,11 @@ void VideoBios::teletype(std::uint8_t character) {
       at.column = 0;
       break;
     default:
-      a.write(cellOffset(activePage_, at), character);
+      if (info.graphics) {
+        drawGraphicsCharacter(a, mode_, at, character);
+      } else {
+        a.write(cellOffset(activePage_, at), character);
+      }
       if (++at.column >= info.columns) {
         at.column = 0;
         newLine();

@@ -38,6 +38,7 @@ class VideoBios {
   void teletype(std::uint8_t character);                             // AH=0Eh
 
   std::uint8_t mode() const { return mode_; }
+  std::uint8_t activePage() const { return activePage_; }
   CursorPosition cursor(std::uint8_t page) const { return cursors_[page & 7]; }
 
   // The adapter the BIOS drives since its last mode set.

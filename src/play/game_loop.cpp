@@ -44,7 +44,7 @@ constexpr std::array<std::string_view, 4> kMenuTexts = {
 };
 constexpr char kMarker[] = {'-', '-', 16, '\0'};
 
-bool colour() { return Settings.colourMode != 0; }
+bool colour() { return Settings.colourMode == 1; }
 
 // Character text at a graphics row and column (from 1), or at a text-mode
 // row and column (from 0) with attribute 7.
@@ -83,7 +83,7 @@ bool chooseLevel(Game& game) {
     } else if (key == kKeyCtrlEnd) {
       return false;
     } else {
-      if (Settings.soundOn != 0) wrongKeySound();
+      if (Settings.soundOn == 1) wrongKeySound();
       continue;
     }
     break;
@@ -199,7 +199,7 @@ pc::DosFile* askForGameDisk() {
       }
     } while (getKeyCode() != kKeySpace);
     if (pc::DosFile* file = pc::dosOpen(path, "rw")) return file;
-    if (Settings.soundOn != 0) wrongKeySound();
+    if (Settings.soundOn == 1) wrongKeySound();
     if (colour()) {
       gfxAt(10, 3, "      That's not a game disk...     ");
     } else {

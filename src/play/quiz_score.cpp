@@ -50,14 +50,14 @@ void scoreQuiz(const QuestionValues& values, int level) {
   const Rank rank = rankFor(score);
   const bool lowestRank = score < 30;
 
-  if (Settings.soundOn != 0) {
+  if (Settings.soundOn == 1) {
     sweepTone(440, 880, 1);
     sweepTone(440, 880, 1);
   }
   discardWaitingKey();
   drawGameScreen();
 
-  if (Settings.colourMode != 0) {
+  if (Settings.colourMode == 1) {
     gfxTextColours(3, 0);
     gfxTextReady();
     gfxTextAt(10, 3);

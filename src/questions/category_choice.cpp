@@ -24,7 +24,7 @@ namespace {
 constexpr std::array<const char*, 4> kTitleFiles = {"Category.A", "Category.B", "Category.C",
                                                     "Category.D"};
 
-bool colourScreen() { return Settings.colourMode != 0; }
+bool colourScreen() { return Settings.colourMode == 1; }
 
 // A text at a text-mode position, or at a graphics row and column.
 void show(int textRow, int textColumn, int gfxRow, int gfxColumn, std::string_view text) {
@@ -48,7 +48,7 @@ pc::DosFile* askForQuestionDisk() {
     show(12, 23, 12, 6, "    Hit Spacebar when ready.");
     if (getKeyCode() != kKeySpace) continue;
     if (pc::DosFile* file = openTitleFile(0)) return file;
-    if (Settings.soundOn != 0) wrongKeySound();
+    if (Settings.soundOn == 1) wrongKeySound();
     show(10, 20, 10, 6, "   That's not a question disk...  ");
     getKeyCode();
   }
@@ -108,7 +108,7 @@ void chooseCategory() {
       CurrentCategory = static_cast<std::int16_t>(key - '0');
       break;
     }
-    if (Settings.soundOn != 0) wrongKeySound();
+    if (Settings.soundOn == 1) wrongKeySound();
   }
   if (colourScreen()) {
     gfxTextAt(6, 3);

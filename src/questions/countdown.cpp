@@ -36,7 +36,7 @@ constexpr auto kTwoDigitTexts = makeTwoDigitTexts();
 
 void showTimer(std::int16_t value) {
   const std::string_view text(kTwoDigitTexts[static_cast<std::size_t>(value)].data(), 2);
-  if (Settings.colourMode != 0) {
+  if (Settings.colourMode == 1) {
     gfxTextAt(22, 14);
     gfxText(text);
   } else {
@@ -61,7 +61,7 @@ void pollAnswer(int index) {
   }
   Timer = static_cast<std::int16_t>(Timer - kWrongKeyCost);
   if (Timer < 0) Timer = 0;
-  if (Settings.soundOn != 0) wrongAnswerSound();
+  if (Settings.soundOn == 1) wrongAnswerSound();
 }
 
 std::int16_t runCountdown(int index, std::uint16_t tickCount) {
@@ -69,7 +69,7 @@ std::int16_t runCountdown(int index, std::uint16_t tickCount) {
   AwaitingAnswer = 1;
   std::int16_t kept = 0;
   const std::uint16_t stepCount =
-      Settings.soundOn != 0 ? tickCount : static_cast<std::uint16_t>(1.5 * tickCount);
+      Settings.soundOn == 1 ? tickCount : static_cast<std::uint16_t>(1.5 * tickCount);
   while (Timer != 0 && AwaitingAnswer != 0) {
     countedPause(stepCount);
     if (Timer != 0) pollAnswer(index);
@@ -78,7 +78,7 @@ std::int16_t runCountdown(int index, std::uint16_t tickCount) {
       AwaitingAnswer = 0;
     }
     showTimer(Timer);
-    if (Settings.soundOn != 0) {
+    if (Settings.soundOn == 1) {
       playTone(32000, 50);
     } else {
       silentPause();

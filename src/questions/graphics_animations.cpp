@@ -61,8 +61,8 @@ void flashLight(Point at, bool tick) {
 void spinGraphicsCounters(int ticks) {
   gfxTextColours(2, 0);
   gfxTextReady();
-  spinField(14, ticks != 0);
-  spinField(32, ticks != 0);
+  spinField(14, ticks == 1);
+  spinField(32, ticks == 1);
   if (HighScore != 0) {
     gfxTextAt(22, HighScore < 10 ? 33 : 32);
     gfxText(pc::cFormat("%d", HighScore));
@@ -70,7 +70,7 @@ void spinGraphicsCounters(int ticks) {
 }
 
 void flashLights() {
-  const bool tick = Settings.soundOn != 0;
+  const bool tick = Settings.soundOn == 1;
   flashLight(kLeftLight, tick);
   flashLight(kRightLight, tick);
 }

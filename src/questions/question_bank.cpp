@@ -33,7 +33,7 @@ void readField(pc::DosFile& file, std::int32_t offset, int limit, std::array<cha
 void loadQuiz() {
   if (CurrentCategory < 1 || CurrentCategory > 4) {
     // No bank belongs to such a category.
-    if (Settings.soundOn != 0) wrongKeySound();
+    if (Settings.soundOn == 1) wrongKeySound();
     fatalError();
   }
   const std::string path =

@@ -24,7 +24,7 @@ static_assert(kBlankRow.size() == 74);
 
 void showQuestion(int index) {
   const Question& question = QuizQuestions[static_cast<std::size_t>(index)];
-  if (Settings.colourMode != 0) {
+  if (Settings.colourMode == 1) {
     gfxTextAt(4, 3);
     gfxText(question.line1.data());
     gfxTextAt(5, 3);

@@ -31,7 +31,7 @@ namespace kwizzo {
 
 namespace {
 
-bool colour() { return Settings.colourMode != 0; }
+bool colour() { return Settings.colourMode == 1; }
 
 // A congratulation text at (row, column 3) of the colour screen or (row,
 // column 20) of the monochrome screen.
@@ -128,7 +128,7 @@ void titleLoop() {
       if (key == 'R' || key == 'r') {
         runConfigMenu();
         saveSettingsOnCurrentDrive();
-        if (Settings.hasMono == 1 && Settings.hasColour == 1 && Settings.colourMode == 0) {
+        if (Settings.hasMono == 1 && Settings.hasColour == 1 && Settings.colourMode != 1) {
           useMonoDisplay();
         }
         toTitle = true;

@@ -79,7 +79,7 @@ void startUp() {
 
   if (firstRun) {
     runConfigMenu();
-    if ((mono && colour && Settings.colourMode == 0) || (mono && !colour)) {
+    if ((mono && colour && Settings.colourMode != 1) || (mono && !colour)) {
       Settings.colourMode = 0;
       useMonoDisplay();
     } else {

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <cstdint>
 
 #include "shell/settings_file.h"
@@ -43,8 +45,23 @@ int letterIndex(char letter) {
 }
 
 // The product worked out in double precision, kept as a 32-bit real, then truncated.
-float asReal(double value) { return static_cast<float>(value); }
+// A product too large for a 32-bit real overflows to infinity.
+float asReal(double value) {
+  if (std::fabs(value) > std::numeric_limits<float>::max()) {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    return value > 0 ? kInfinity : -kInfinity;
+  }
+  return static_cast<float>(value);
+}
 int truncated(float value) { return static_cast<int>(value); }
+
+// A note length as the driver's 16-bit duration: dots without end make the
+// length grow past every duration (and at last past every real), and such a
+// note lasts the longest the driver plays.
+constexpr float kLongestDuration = 65535.0F;
+int durationOf(float noteLength) {
+  return noteLength >= kLongestDuration ? static_cast<int>(kLongestDuration) : truncated(noteLength);
+}
 
 // The pitch a semitone away from the note: past G sharp is the next octave's A,
 // before A the octave below's G sharp.
@@ -84,16 +101,16 @@ void playMusicString(std::string_view tune) {
       case '#': frequency = semitoneFrequency(octave, index + 1); break;
       case '-': frequency = semitoneFrequency(octave, index - 1); break;
       case 'R': frequency = kRestFrequency; break;
-      case 'N': case 'W': duration = truncated(noteLength); break;
+      case 'N': case 'W': duration = durationOf(noteLength); break;
       case 'H': case 'Q': case '8': case '6': case '!': {
         const double divisor = c == 'H' ? 2 : c == 'Q' ? 4 : c == '8' ? 8 : c == '6' ? 16 : 32;
         noteLength = asReal(noteLength / divisor);
-        duration = truncated(noteLength);
+        duration = durationOf(noteLength);
         break;
       }
       case '.':
         noteLength = asReal(static_cast<double>(noteLength) * kDot);
-        duration = truncated(noteLength);
+        duration = durationOf(noteLength);
         break;
       case '/':
         play = true;
@@ -108,7 +125,7 @@ void playMusicString(std::string_view tune) {
 
 void playTune(int number) {
   if (number < 1 || number > 4) return;
-  const auto& tunes = Settings.colourMode != 0 ? kColourTunes : kMonoTunes;
+  const auto& tunes = Settings.colourMode == 1 ? kColourTunes : kMonoTunes;
   playMusicString(tunes[static_cast<std::size_t>(number - 1)]);
 }
 

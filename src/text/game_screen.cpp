@@ -77,7 +77,7 @@ constexpr std::array<SpinColumn, 6> kSpinColumns = {{
 }  // namespace
 
 void drawGameScreen() {
-  if (Settings.colourMode != 0) {
+  if (Settings.colourMode == 1) {
     drawGraphicsGameScreen();
     return;
   }
@@ -103,19 +103,19 @@ void drawGameScreen() {
 }
 
 void redrawPlayFrame(int blink) {
-  if (Settings.colourMode != 0) return;
+  if (Settings.colourMode == 1) return;
   const int attribute = blink != 0 ? kBlinking : kNormal;
   drawDoubleFrame(attribute);
   drawMarkers(attribute);
 }
 
 void spinCounters(int soundOn) {
-  if (Settings.colourMode != 0) return;
-  const int passes = soundOn != 0 ? 3 : 20;
+  if (Settings.colourMode == 1) return;
+  const int passes = soundOn == 1 ? 3 : 20;
   std::uint16_t frequency = 32000;
   for (int pass = 0; pass < passes; ++pass) {
     for (std::size_t k = 0; k < 10; ++k) {
-      if (soundOn != 0) {
+      if (soundOn == 1) {
         playTone(frequency, 35);
         ++frequency;
       }

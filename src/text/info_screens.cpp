@@ -74,7 +74,7 @@ const std::array<std::string_view, 28> NoticeTexts = {
 namespace {
 
 void showPage(const std::array<std::string_view, 28>& lines) {
-  if (Settings.colourMode != 0) {
+  if (Settings.colourMode == 1) {
     for (int i = 0; i <= 16; ++i) {
       gfxTextAt(3 + i, 3);
       gfxText(lines[static_cast<std::size_t>(i)]);

@@ -47,7 +47,7 @@ void ZipperPrompt(int soundOn) {
   for (std::size_t k = 0; k < kFrames.size(); ++k) {
     printAt(18, 37 - static_cast<int>(k), 0, kFrames[k], 7);
     if (k + 1 == kFrames.size()) break;
-    if (soundOn != 0) {
+    if (soundOn == 1) {
       noiseBurst();
     } else {
       silentPause();

@@ -80,6 +80,11 @@ void ScriptHost::standardOutput(pc::Machine& machine, std::string_view text) {
   if (trace_) trace_->standardOutput(machine.now(), text);
 }
 
+void ScriptHost::diskError(pc::Machine& machine, const pc::DiskError& error) {
+  screenIsLatest_ = false;
+  if (trace_) trace_->diskError(machine.now(), error);
+}
+
 void ScriptHost::speakerChanged(const pc::SpeakerChange& change) {
   if (wav_ == nullptr) return;
   renderer_.change(change, samples_);

@@ -29,6 +29,7 @@ class ScriptHost : public pc::Platform, public pc::TraceObserver {
   void fileOpened(pc::Machine& machine, std::string_view name, std::string_view mode,
                   bool ok) override;
   void standardOutput(pc::Machine& machine, std::string_view text) override;
+  void diskError(pc::Machine& machine, const pc::DiskError& error) override;
   void speakerChanged(const pc::SpeakerChange& change) override;
 
   // After the run: the last screen and how the run ended; the exit status

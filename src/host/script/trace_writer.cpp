@@ -45,6 +45,50 @@ std::string jsonString(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence at `at`, or 0 when the bytes there are none.
+std::size_t utf8Length(std::string_view bytes, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(bytes[at]);
+  const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0 || at + length > bytes.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(bytes[at + i]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string jsonHostString(std::string_view bytes) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      if (c == '"' || c == '\\') {
+        out += '\\';
+        out += static_cast<char>(c);
+      } else if (c < 0x20 || c == 0x7F) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+        out += escaped;
+      } else {
+        out += static_cast<char>(c);
+      }
+      ++i;
+    } else if (const std::size_t length = utf8Length(bytes, i); length != 0) {
+      out.append(bytes.substr(i, length));
+      i += length;
+    } else {
+      pc::appendUtf8(out, U'\uFFFD');
+      ++i;
+    }
+  }
+  out += '"';
+  return out;
+}
+
 void TraceWriter::begin(std::string_view event, pc::Nanoseconds t) {
   out_ << "{\"ev\":\"" << event << "\",\"t\":" << formatMilliseconds(t);
 }
@@ -130,6 +174,17 @@ void TraceWriter::open(pc::Nanoseconds t, std::string_view name, std::string_vie
 void TraceWriter::standardOutput(pc::Nanoseconds t, std::string_view text) {
   begin("stdout", t);
   out_ << ",\"text\":" << jsonString(text) << "}\n";
+}
+
+void TraceWriter::diskError(pc::Nanoseconds t, const pc::DiskError& error) {
+  static constexpr const char* kKinds[] = {"write protect", "write fault", "read fault"};
+  static constexpr const char* kChoices[] = {"abort", "retry", "fail"};
+  begin("diskerror", t);
+  out_ << ",\"drive\":\"" << error.drive << "\",\"name\":" << jsonString(error.name)
+       << ",\"path\":" << jsonHostString(error.hostPath.string())
+       << ",\"error\":\"" << kKinds[static_cast<int>(error.kind)] << '"'
+       << ",\"errno\":" << error.errorNumber << ",\"cause\":" << jsonHostString(error.cause)
+       << ",\"choice\":\"" << kChoices[static_cast<int>(error.choice)] << "\"}\n";
 }
 
 void TraceWriter::exit(pc::Nanoseconds t, int status) {

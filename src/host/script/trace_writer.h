@@ -17,6 +17,10 @@ std::string formatMilliseconds(pc::Nanoseconds t);
 // A text of PC characters as a JSON string: code page 437 as Unicode.
 std::string jsonString(std::string_view bytes);
 
+// A text of the host (a path, an error message) as a JSON string: UTF-8 kept,
+// control codes escaped, bytes that are no UTF-8 as U+FFFD.
+std::string jsonHostString(std::string_view bytes);
+
 // The script host's trace: one JSON object a line, each with "ev" and "t".
 class TraceWriter {
  public:
@@ -27,6 +31,7 @@ class TraceWriter {
   void sound(pc::Nanoseconds t, const pc::SoundCall& call);
   void open(pc::Nanoseconds t, std::string_view name, std::string_view mode, bool ok);
   void standardOutput(pc::Nanoseconds t, std::string_view text);
+  void diskError(pc::Nanoseconds t, const pc::DiskError& error);
   void exit(pc::Nanoseconds t, int status);
   void end(pc::Nanoseconds t, std::string_view reason);
   void flush() { out_.flush(); }

@@ -7,6 +7,7 @@
 
 #include "host/audio/speaker_audio.h"
 #include "host/log.h"
+#include "host/log_observer.h"
 #include "host/realtime/realtime_core.h"
 #include "host/run_game.h"
 #include "host/terminal/terminal_host.h"
@@ -34,7 +35,8 @@ int runTerminalHost(const Options&, const pc::MachineConfig& config) {
   pc::Machine machine(config);
   TerminalHost terminalHost(terminal);
   RealtimeCore core(terminalHost, sound ? &audio : nullptr);
-  const pc::RunResult result = runGame(machine, core);
+  LogObserver log;
+  const pc::RunResult result = runGame(machine, core, &log);
   core.presentNow(machine);
   const int status = terminalHost.finish(machine, result);
   audio.close();
