@@ -36,6 +36,17 @@ std::string upper(std::string_view text) {
   return out;
 }
 
+// Whether the folder holds a link or a folder under the name, which DOS
+// does not open.
+bool somethingElseNamed(const fs::path& folder, const std::string& name) {
+  std::error_code error;
+  const std::string wanted = upper(name);
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    if (upper(entry.path().filename().string()) == wanted) return true;
+  }
+  return false;
+}
+
 bool isReadOnly(const fs::path& path) {
   std::error_code error;
   const auto perms = fs::status(path, error).permissions();
@@ -45,10 +56,14 @@ bool isReadOnly(const fs::path& path) {
 // The whole file, or nothing when it cannot be opened or is too large, or
 // when reading it fails: then `readError` is the host's error number. An
 // error of the host's disk is never an exception.
-std::optional<std::vector<std::uint8_t>> readWhole(const fs::path& path, int& readError) {
+std::optional<std::vector<std::uint8_t>> readWhole(const fs::path& path, int& readError, int& openError) {
   readError = 0;
+  openError = 0;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) {
+    openError = errno;
+    return std::nullopt;
+  }
   struct stat status {};
   if (::fstat(fd, &status) != 0) readError = errno;
   if (readError != 0 || static_cast<std::uintmax_t>(status.st_size) > Dos::kLargestFile) {
@@ -157,28 +172,43 @@ std::optional<fs::path> Dos::find(const DosName& name) const {
   return match;
 }
 
-std::unique_ptr<DosFile> Dos::openFile(std::string_view text, OpenMode mode, bool binary) {
+std::unique_ptr<DosFile> Dos::openFile(std::string_view text, OpenMode mode, bool binary, OpenFailure& failure) {
+  const auto fail = [&failure](OpenFailure::Cause cause, int error = 0) -> std::unique_ptr<DosFile> {
+    failure.cause = cause;
+    failure.error = error;
+    return nullptr;
+  };
   const auto name = parseDosName(text);
-  if (!name) return nullptr;
+  if (!name) return fail(OpenFailure::Cause::NotAName);
   const char drive = name->drive == 0 ? currentDrive_ : name->drive;
+  failure.drive = drive;
   const auto folder = mounted(drive);
-  if (!folder) return nullptr;
+  failure.folder = folder;
+  if (!folder) return fail(OpenFailure::Cause::NoDisk);
   const auto existing = find(*name);
   const bool writes = mode != OpenMode::Read;
-  if (existing && writes && isReadOnly(*existing)) return nullptr;
+  if (existing && writes && isReadOnly(*existing)) return fail(OpenFailure::Cause::ReadOnly);
   std::unique_ptr<DosFile> file;
   if (!existing) {
-    if (mode == OpenMode::Read || mode == OpenMode::ReadWrite) return nullptr;
+    if (mode == OpenMode::Read || mode == OpenMode::ReadWrite) {
+      return fail(somethingElseNamed(*folder, name->name) ? OpenFailure::Cause::NotAFile : OpenFailure::Cause::Missing);
+    }
     std::error_code error;
-    if (!fs::is_directory(*folder, error)) return nullptr;
+    if (!fs::is_directory(*folder, error)) return fail(OpenFailure::Cause::NoDisk);
     file = std::make_unique<DosFile>(*folder / name->name, mode, std::vector<std::uint8_t>{}, true);
   } else if (mode == OpenMode::Write) {
     file = std::make_unique<DosFile>(*existing, mode, std::vector<std::uint8_t>{}, true);
   } else {
     int readError = 0;
-    auto bytes = readWhole(*existing, readError);
+    int openError = 0;
+    auto bytes = readWhole(*existing, readError, openError);
     if (readError != 0) readFailure_ = ReadFailure{drive, name->name, *existing, readError};
-    if (!bytes) return nullptr;
+    if (!bytes) {
+      if (readError != 0) return fail(OpenFailure::Cause::ReadError, readError);
+      if (openError == EACCES || openError == EPERM) return fail(OpenFailure::Cause::ReadOnly, openError);
+      if (openError != 0) return fail(OpenFailure::Cause::ReadError, openError);
+      return fail(OpenFailure::Cause::TooLarge);
+    }
     file = std::make_unique<DosFile>(*existing, mode, std::move(*bytes), false, binary);
   }
   file->nameAs(drive, name->name);
@@ -189,8 +219,13 @@ DosFile* Dos::open(std::string_view name, std::string_view modeText) {
   readFailure_.reset();
   const auto mode = parseOpenMode(modeText);
   if (!mode) return nullptr;
-  auto file = openFile(name, *mode, modeText == "rb");
-  if (!file) return nullptr;
+  OpenFailure failure;
+  failure.text = std::string(name);
+  auto file = openFile(name, *mode, modeText == "rb", failure);
+  if (!file) {
+    lastOpenFailure_ = std::move(failure);
+    return nullptr;
+  }
   open_.push_back(std::move(file));
   return open_.back().get();
 }

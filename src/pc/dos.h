@@ -32,6 +32,25 @@ struct ReadFailure {
   int error = 0;     // errno
 };
 
+// Why the last open that failed could not open its file, for the line the
+// host prints after a fatal error. DOS itself only said that it failed.
+struct OpenFailure {
+  enum class Cause : std::uint8_t {
+    NotAName,  // the text is no bare 8.3 file name with an optional drive
+    NoDisk,    // no folder is mounted as the drive
+    Missing,   // no file of that name on the disk
+    NotAFile,  // the name is a link or a folder there, which are not followed
+    TooLarge,  // larger than the largest file DOS opens here
+    ReadOnly,  // no permission to write it (or to read it)
+    ReadError, // the host failed to read it
+  };
+  Cause cause = Cause::Missing;
+  std::string text;  // the name as the program gave it
+  char drive = 'A';
+  std::optional<std::filesystem::path> folder;  // the folder of the drive, when one is mounted
+  int error = 0;                                // the host's errno, where there is one
+};
+
 // The DOS file system: drives A: to D: are folders of the host (or empty),
 // names match without regard to case, and a file opened for writing replaces
 // the old one atomically when it is closed.
@@ -50,6 +69,8 @@ class Dos {
   DosFile* open(std::string_view name, std::string_view mode);
   // Set when the last open failed because the host could not read the file.
   const std::optional<ReadFailure>& readFailure() const { return readFailure_; }
+  // Why the most recent open that failed did.
+  const std::optional<OpenFailure>& lastOpenFailure() const { return lastOpenFailure_; }
   // Saves a file opened for writing and forgets it. When the save fails the
   // file stays open, to be saved again or given up.
   SaveResult close(DosFile* file);
@@ -62,13 +83,14 @@ class Dos {
 
  private:
   static int driveIndex(char drive);
-  std::unique_ptr<DosFile> openFile(std::string_view name, OpenMode mode, bool binary);
+  std::unique_ptr<DosFile> openFile(std::string_view name, OpenMode mode, bool binary, OpenFailure& failure);
   std::vector<std::unique_ptr<DosFile>>::iterator entry(const DosFile* file);
 
   std::array<std::optional<std::filesystem::path>, 4> drives_;
   char currentDrive_ = 'A';
   std::vector<std::unique_ptr<DosFile>> open_;
   std::optional<ReadFailure> readFailure_;
+  std::optional<OpenFailure> lastOpenFailure_;
 };
 
 }  // namespace pc

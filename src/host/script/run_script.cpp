@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "host/audio/speaker_renderer.h"
+#include "host/end_report.h"
 #include "host/quote.h"
 #include "host/run_game.h"
 #include "host/script/script_host.h"
@@ -71,6 +72,7 @@ int runScript(const pc::MachineConfig& config, std::vector<KeyEvent> events, std
   pc::Machine machine(config);
   ScriptHost script(std::move(events), trace, wav, std::move(shots));
   const pc::RunResult result = runGame(machine, script, &script);
+  reportEnd(machine, result);
   return script.finish(machine, result);
 }
 

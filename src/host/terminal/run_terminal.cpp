@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "host/audio/speaker_audio.h"
+#include "host/end_report.h"
 #include "host/log.h"
 #include "host/log_observer.h"
 #include "host/realtime/realtime_core.h"
@@ -44,6 +45,7 @@ int runTerminalHost(const Options&, const pc::MachineConfig& config) {
     ::dup2(savedError, STDERR_FILENO);
     ::close(savedError);
   }
+  reportEnd(machine, result);
   return status;
 }
 
