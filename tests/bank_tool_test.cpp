@@ -67,7 +67,7 @@ TEST(BankSource, WhatWouldBreakTheGameIsRefusedWithItsLine) {
       {source(question("This question is far too long to fit into the two lines of thirty-six characters")), 4,
        "two lines of 36"},
       {source(question() + "colour: red\n"), 11, "unknown key"},
-      {source(question("Which caf\xC3\xA9 is it?")), 4, "printable ASCII"},
+      {source(question("Which caf\xC3\xA9 is it?")), 4, "character 13 is '\xC3\xA9' (U+00E9)"},
       {source(question(), "A title that is much too long"), 2, "at most 20 fit"},
       {source(question() + "b: Again\n"), 11, "second 'b:'"},
   };
@@ -76,6 +76,36 @@ TEST(BankSource, WhatWouldBreakTheGameIsRefusedWithItsLine) {
     ASSERT_FALSE(compiled.errors.empty()) << c.part;
     EXPECT_EQ(compiled.errors[0].line, c.line) << c.part;
     EXPECT_NE(compiled.errors[0].message.find(c.part), std::string::npos) << compiled.errors[0].message;
+  }
+}
+
+TEST(BankSource, ACharacterOutsideAsciiIsNamedWhereItStandsAndTheRestIsStillRead) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::pair<int, std::string>> errors;  // all of them, in order
+  };
+  const Case cases[] = {
+      {"an accent, and a wrong letter after it", source(question("Which caf\xC3\xA9 is it?", "e")),
+       {{4, "character 13 is '\xC3\xA9' (U+00E9)"}, {9, "not 'e'"}}},
+      {"two on one line, counted in characters", source(question("\xC2\xBFQu\xC3\xA9?")),
+       {{4, "character 4 is '\xC2\xBF' (U+00BF)"}, {4, "character 7 is '\xC3\xA9' (U+00E9)"}}},
+      {"a byte that is not UTF-8", source(question("Which caf\xE9 is it?")),
+       {{4, "character 13 is the byte 0xE9, which is not UTF-8 text"}}},
+      {"a tab inside an answer", source(question("Which planet?", "b", "Ma\trs")), {{6, "character 6 is a tab"}}},
+      {"tabs around a line are blanks", source("\n\tq: Which planet?\t\na: Venus\nb: Mars\nc: Jupiter\nd: Saturn\nright: b\n"),
+       {}},
+      {"a comment may hold anything", source("# caf\xC3\xA9\n" + question()), {}},
+  };
+  for (const Case& c : cases) {
+    const auto compiled = bank::compileSource(c.text);
+    ASSERT_EQ(compiled.errors.size(), c.errors.size()) << c.what << (compiled.errors.empty() ? "" : ": " + compiled.errors[0].message);
+    for (std::size_t i = 0; i < c.errors.size(); ++i) {
+      EXPECT_EQ(compiled.errors[i].line, c.errors[i].first) << c.what;
+      EXPECT_NE(compiled.errors[i].message.find(c.errors[i].second), std::string::npos)
+          << c.what << ": " << compiled.errors[i].message;
+    }
+    EXPECT_EQ(compiled.bank.records.size(), 1u) << c.what << ": the question after the character is the same question";
   }
 }
 
@@ -148,6 +178,98 @@ TEST(BankCheck, StatisticsShowSpreadRunsAndRepeats) {
   EXPECT_EQ(stats.longestAnswer, 15u);
   const std::string text = bank::formatStats(stats);
   EXPECT_NE(text.find("longest run of one right letter: 5 (B, from record 9)"), std::string::npos) << text;
+}
+
+// The warnings of check for a bank made from the source.
+std::vector<std::string> warningsFor(const std::string& questions) {
+  const auto compiled = bank::compileSource(source(questions));
+  EXPECT_TRUE(compiled.errors.empty()) << compiled.errors[0].message;
+  return bank::checkBank(bank::encodeBank(compiled.bank), 1).warnings;
+}
+
+std::string choices(const std::string& text, const std::array<const char*, 4>& answers, char right) {
+  return "\nq: " + text + "\na: " + answers[0] + "\nb: " + answers[1] + "\nc: " + answers[2] + "\nd: " +
+         answers[3] + "\nright: " + std::string(1, right) + "\n";
+}
+
+TEST(BankCheck, AQuestionThatNamesItsRightAnswerIsAWarning) {
+  struct Case {
+    const char* text;
+    std::array<const char*, 4> answers;
+    char right;
+    const char* word;  // the give-away, or nothing
+  };
+  const Case cases[] = {
+      {"What is the capital of Mexico?", {"Guadalajara", "Monterrey", "Mexico City", "Cancun"}, 'c', "Mexico"},
+      {"Which liberator gave his name to Bolivia?", {"San Martin", "O'Higgins", "Sucre", "Simon Bolivar"}, 'd',
+       "Bolivia"},
+      {"Who invented the voltaic pile?", {"Galvani", "Alessandro Volta", "Faraday", "Ampere"}, 'b', "voltaic"},
+      {"Which language is spoken in China?", {"Chinese", "Korean", "Thai", "Khmer"}, 'a', "China"},
+      {"Which whales are the largest animals?", {"Blue whale", "Sperm", "Orca", "Minke"}, 'a', "whales"},
+      {"Which English word comes from the name of Tantalus?", {"Tantalise", "Tantrum", "Talent", "Tangent"}, 'a',
+       "Tantalus"},
+      // a wrong answer shares the word, so it points at none of them
+      {"What was the 1948-49 supply of West Berlin by air called?",
+       {"Berlin Blockade", "Berlin Airlift", "Marshall Plan", "Berlin Wall"}, 'b', nullptr},
+      // little words and words that only say what kind of thing the answer is
+      {"Which river flows through Cairo?", {"Thames", "River Nile", "Seine", "Rhine"}, 'b', nullptr},
+      {"In which war was the Battle of the Somme?", {"The Boer War", "The First World War", "Crimean", "Korean"}, 'b',
+       nullptr},
+      {"Which Russian tsar founded a city on the Neva in 1703?", {"Ivan IV", "Peter the Great", "Catherine II", "Paul I"},
+       'b', nullptr},
+      // a word of a wrong answer in the question gives nothing away
+      {"Which city replaced Rio de Janeiro as Brazil's capital?", {"Brasilia", "Rio de Janeiro", "Salvador", "Recife"},
+       'a', nullptr},
+      {"Which planet is known as the Red Planet?", {"Venus", "Mars", "Jupiter", "Saturn"}, 'b', nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto warnings = warningsFor(choices(c.text, c.answers, c.right));
+    if (c.word == nullptr) {
+      EXPECT_TRUE(warnings.empty()) << c.text << ": " << warnings[0];
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1u) << c.text;
+    const std::string right = c.answers[static_cast<std::size_t>(c.right - 'a')];
+    EXPECT_EQ(warnings[0], "record 0 (quiz 1, question 1): the question's word \"" + std::string(c.word) +
+                               "\" gives away the right answer \"" + right + "\"; no wrong answer shares it");
+  }
+}
+
+TEST(BankCheck, AnOpeningOfFiveWordsInMoreThanEightPercentOfTheBankIsAWarning) {
+  // 25 questions: two openings are 8% (no warning), three are 12%.
+  struct Case {
+    std::vector<std::string> shared;
+    std::string warning;  // empty: none
+    std::string stats;
+  };
+  const Case cases[] = {
+      {{"What is the capital of Chad?", "what is the Capital of Peru?", "What is the capital, of Laos?"},
+       "3 questions (12.0%) begin \"what is the capital of\"; keep each opening of five words to 8% of the bank",
+       "most common openings:\n    3 (12.0%) what is the capital of\n"},
+      {{"What is the capital of Chad?", "What is the capital of Peru?"}, "",
+       "most common openings:\n    2 (8.0%) what is the capital of\n"},
+      {{}, "", "most common openings: none shared\n"},
+  };
+  for (const Case& c : cases) {
+    std::string questions;
+    for (std::size_t i = 0; i < 25; ++i) {
+      const std::string text = i < c.shared.size() ? c.shared[i] : "Filler number " + std::to_string(i) + " asks what?";
+      questions += choices(text, {"Venus", "Mars", ("Jupiter " + std::to_string(i)).c_str(), "Saturn"}, "abcd"[i % 4]);
+    }
+    const auto compiled = bank::compileSource(source(questions));
+    ASSERT_TRUE(compiled.errors.empty());
+    const auto report = bank::checkBank(bank::encodeBank(compiled.bank), 1);
+    if (c.warning.empty()) {
+      EXPECT_TRUE(report.warnings.empty()) << report.warnings[0];
+    } else {
+      ASSERT_EQ(report.warnings.size(), 1u);
+      EXPECT_EQ(report.warnings[0], c.warning);
+    }
+    const std::string text = bank::formatStats(report.stats);
+    EXPECT_NE(text.find(c.stats), std::string::npos) << text;
+  }
+  EXPECT_EQ(bank::openingOf("Short, four words?"), "");
+  EXPECT_EQ(bank::openingOf("King's  men - who were | the Yeomen?"), "king's men who were the");
 }
 
 TEST(BankFormat, CategoriesComeFromTheExtension) {

@@ -150,9 +150,20 @@ TEST(BankProgram, BuildCheckShowAndPosition) {
   }
   kt::writeFile(dir.path() / "tiny.txt", text);
   const auto bank = (dir.path() / "CATEGORY.B").string();
-  Result r = runCommand(kBank + " build " + (dir.path() / "tiny.txt").string() + " -o " + bank, dir);
+  const std::string build = kBank + " build " + (dir.path() / "tiny.txt").string() + " -o ";
+  Result r = runCommand(build + bank, dir);
+  EXPECT_EQ(r.status, 1) << "check would call 40 records too few for a category";
+  EXPECT_NE(r.out.find("error: the file has 6150 bytes (40 records); a bank of category B holds 500"),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("no bank written (--force writes it anyway)"), std::string::npos) << r.err;
+  EXPECT_FALSE(kt::fs::exists(bank));
+  r = runCommand(build + (dir.path() / "tiny.bank").string(), dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("cannot tell the category"), std::string::npos) << r.out;
+  EXPECT_FALSE(kt::fs::exists(dir.path() / "tiny.bank"));
+  r = runCommand(build + bank + " --force", dir);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("40 questions"), std::string::npos);
+  EXPECT_NE(r.out.find("40 questions, \"Tiny\", written with --force"), std::string::npos) << r.out;
 
   r = runCommand(kBank + " check " + bank, dir);
   EXPECT_EQ(r.status, 1) << "40 records are too few for a category";

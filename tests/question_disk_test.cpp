@@ -7,6 +7,7 @@
 #include "bank_check.h"
 #include "bank_format.h"
 #include "bank_source.h"
+#include "bank_wording.h"
 #include "game_fixture.h"
 #include "questions/category_choice.h"
 #include "questions/question_bank.h"
@@ -78,6 +79,32 @@ TEST(QuestionDisk, NoQuestionIsAskedTwiceAcrossTheCategories) {
   }
 }
 
+TEST(QuestionDisk, NoOpeningFillsABankAndOnlyWordOriginsNameTheirAnswer) {
+  // Reviewed by hand: these ask where a name comes from, so the shared word is the point.
+  const std::set<std::string> wordOrigins = {
+      "Which dinosaur's name means tyrant lizard king?",
+      "Which English word comes from the name of Tantalus?",
+      "The month of January is named after which Roman god?",
+  };
+  std::set<std::string> namingTheirAnswer;
+  for (int category = 1; category <= 4; ++category) {
+    const auto bytes = bankBytes(category);
+    std::vector<std::string> questions;
+    for (std::size_t k = 0; k < bank::wholeRecords(bytes); ++k) {
+      const bank::RawRecord r = bank::rawRecord(bytes, k);
+      const std::string question = bank::trimRight(bank::trimRight(r.line1) + " " + bank::trimRight(r.line2));
+      std::array<std::string, 4> answers;
+      for (std::size_t i = 0; i < 4; ++i) answers[i] = bank::trimRight(r.answers[i].substr(0, bank::kAnswerWidth));
+      if (bank::giveAway(question, answers, r.right - '0')) namingTheirAnswer.insert(question);
+      questions.push_back(question);
+    }
+    const auto openings = bank::commonOpenings(questions, 1);
+    ASSERT_FALSE(openings.empty()) << category;
+    EXPECT_LE(openings[0].count * 100, questions.size() * 8) << category << ": " << openings[0].words;
+  }
+  EXPECT_EQ(namingTheirAnswer, wordOrigins);
+}
+
 class QuestionDiskPlayTest : public kt::GameTest {};
 
 TEST_F(QuestionDiskPlayTest, TheGameLoadsEveryQuizOfEveryCategoryUntilItsWrap) {
@@ -106,7 +133,9 @@ TEST_F(QuestionDiskPlayTest, TheGameLoadsEveryQuizOfEveryCategoryUntilItsWrap) {
         ASSERT_GE(q.correctAnswer, 1);
         ASSERT_LE(q.correctAnswer, 4);
       }
-      firstQuestions.insert(kwizzo::QuizQuestions[0].line1.data());
+      // Both lines: with breaks chosen between phrases, two questions may share a first line.
+      firstQuestions.insert(std::string(kwizzo::QuizQuestions[0].line1.data()) + "/" +
+                            kwizzo::QuizQuestions[0].line2.data());
     }
     EXPECT_EQ(firstQuestions.size(), static_cast<std::size_t>(quizzes)) << "after the last quiz the bank starts again";
   }

@@ -48,6 +48,12 @@ std::optional<std::int64_t> readPosition(std::string_view field) {
   return negative ? -value : value;
 }
 
+std::string percent(std::size_t part, std::size_t whole) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f%%", whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole));
+  return text;
+}
+
 std::string normalised(std::string_view text) {
   std::string out = trimRight(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -109,6 +115,7 @@ CheckReport checkBank(const std::vector<std::uint8_t>& bytes, int category) {
   stats.records = records;
   std::map<std::string, std::size_t> answerSets;
   std::map<std::string, std::size_t> questions;
+  std::vector<std::string> questionTexts;
   std::size_t run = 0;
   char previous = 0;
   for (std::size_t k = 0; k < records; ++k) {
@@ -143,6 +150,8 @@ CheckReport checkBank(const std::vector<std::uint8_t>& bytes, int category) {
           std::max(stats.longestAnswer, trimRight(r.answers[i].substr(0, kAnswerWidth)).size());
     }
     stats.longestLine = std::max({stats.longestLine, trimRight(r.line1).size(), trimRight(r.line2).size()});
+    const std::string wording = trimRight(r.line1) + " " + trimRight(r.line2);
+    questionTexts.push_back(wording);
     if (r.right < '1' || r.right > '4') {
       errors.push_back(name + ": the right answer is '" + std::string(1, r.right) +
                        "', not a digit from 1 to 4");
@@ -171,6 +180,20 @@ CheckReport checkBank(const std::vector<std::uint8_t>& bytes, int category) {
     if (const auto [it, fresh] = questions.emplace(question, k); !fresh) {
       stats.repeatedQuestions.emplace_back(it->second, k);
     }
+    std::array<std::string, 4> answers;
+    for (std::size_t i = 0; i < 4; ++i) answers[i] = trimRight(r.answers[i].substr(0, kAnswerWidth));
+    if (const auto word = giveAway(wording, answers, r.right - '0')) {
+      ++stats.giveAways;
+      report.warnings.push_back(name + ": the question's word \"" + word->questionWord +
+                                "\" gives away the right answer \"" + answers[static_cast<std::size_t>(r.right - '1')] +
+                                "\"; no wrong answer shares it");
+    }
+  }
+  stats.commonOpenings = commonOpenings(questionTexts, 3);
+  for (const Opening& opening : commonOpenings(questionTexts, questionTexts.size())) {
+    if (static_cast<double>(opening.count) <= kMostQuestionsPerOpening * static_cast<double>(records)) break;
+    report.warnings.push_back(std::to_string(opening.count) + " questions (" + percent(opening.count, records) +
+                              ") begin \"" + opening.words + "\"; keep each opening of five words to 8% of the bank");
   }
   for (const auto& [a, b] : stats.repeatedQuestions) {
     report.warnings.push_back(recordName(b) + " asks the same question as " + recordName(a));
@@ -184,10 +207,8 @@ std::string formatStats(const BankStats& stats) {
   for (const std::size_t n : stats.rightCounts) counted += n;
   out << "  records: " << stats.records << "\n  right answers:";
   for (std::size_t i = 0; i < 4; ++i) {
-    char share[32];
-    std::snprintf(share, sizeof share, "%.1f%%",
-                  counted == 0 ? 0.0 : 100.0 * static_cast<double>(stats.rightCounts[i]) / counted);
-    out << ' ' << static_cast<char>('A' + i) << ' ' << stats.rightCounts[i] << " (" << share << ")";
+    out << ' ' << static_cast<char>('A' + i) << ' ' << stats.rightCounts[i] << " ("
+        << percent(stats.rightCounts[i], counted) << ")";
   }
   out << "\n  longest run of one right letter: " << stats.longestRun;
   if (stats.longestRun > 0) {
@@ -197,7 +218,13 @@ std::string formatStats(const BankStats& stats) {
       << " of 36; longest answer: " << stats.longestAnswer << " of 19\n";
   out << "  repeated answer sets: " << stats.repeatedAnswerSets.size();
   for (const auto& [a, b] : stats.repeatedAnswerSets) out << "\n    records " << a << " and " << b;
-  out << "\n  repeated questions: " << stats.repeatedQuestions.size() << "\n";
+  out << "\n  repeated questions: " << stats.repeatedQuestions.size();
+  out << "\n  most common openings:";
+  if (stats.commonOpenings.empty()) out << " none shared";
+  for (const Opening& opening : stats.commonOpenings) {
+    out << "\n    " << opening.count << " (" << percent(opening.count, stats.records) << ") " << opening.words;
+  }
+  out << "\n  questions that name their right answer: " << stats.giveAways << "\n";
   return out.str();
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "bank_wording.h"
+
 namespace bank {
 
 struct BankStats {
@@ -18,6 +20,8 @@ struct BankStats {
   std::vector<std::pair<std::size_t, std::size_t>> repeatedQuestions;
   std::size_t longestLine = 0;
   std::size_t longestAnswer = 0;
+  std::vector<Opening> commonOpenings;  // the most common openings of five words
+  std::size_t giveAways = 0;            // questions that name their right answer
 };
 
 struct CheckReport {

@@ -1,6 +1,7 @@
 #include "bank_source.h"
 
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -44,6 +45,36 @@ std::string join(const std::vector<std::string>& parts, std::size_t from, std::s
   return out;
 }
 
+// The length of the UTF-8 character at the start of the text and its code;
+// no code for a byte that does not begin a well-formed character.
+std::pair<std::size_t, std::optional<char32_t>> utf8Character(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 0;
+  char32_t code = 0;
+  if (lead < 0x80) return {1, lead};
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07u;
+  } else {
+    return {1, std::nullopt};
+  }
+  if (text.size() < length) return {1, std::nullopt};
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[k]);
+    if ((next & 0xC0u) != 0x80u) return {1, std::nullopt};
+    code = (code << 6) | (next & 0x3Fu);
+  }
+  const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {1, std::nullopt};
+  return {length, code};
+}
+
 // The question being read, field by field.
 struct Pending {
   int line = 0;
@@ -52,11 +83,35 @@ struct Pending {
 
 }  // namespace
 
-bool isPrintableAscii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) return false;
+std::vector<ForeignCharacter> foreignCharacters(std::string_view line) {
+  std::vector<ForeignCharacter> out;
+  std::size_t column = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    ++column;
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (c >= 32 && c <= 126) {
+      ++i;
+      continue;
+    }
+    const auto [length, code] = utf8Character(line.substr(i));
+    ForeignCharacter bad{column, i, length, {}};
+    char text[64];
+    if (!code) {
+      std::snprintf(text, sizeof text, "the byte 0x%02X, which is not UTF-8 text", c);
+      bad.name = text;
+    } else if (*code == '\t') {
+      bad.name = "a tab";
+    } else if (*code < 32 || *code == 127) {
+      std::snprintf(text, sizeof text, "the control character with code %u", static_cast<unsigned>(*code));
+      bad.name = text;
+    } else {
+      std::snprintf(text, sizeof text, " (U+%04X)", static_cast<unsigned>(*code));
+      bad.name = "'" + std::string(line.substr(i, length)) + "'" + text;
+    }
+    out.push_back(std::move(bad));
+    i += length;
   }
-  return true;
+  return out;
 }
 
 std::optional<std::pair<std::string, std::string>> wrapQuestion(std::string_view text) {
@@ -178,12 +233,24 @@ CompiledSource compileSource(std::string_view text) {
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::string_view content = trim(line);
-    if (content.empty() || content.front() == '#') continue;
-    if (!isPrintableAscii(content)) {
-      error(lineNumber, "only printable ASCII characters (codes 32 to 126) can be shown");
-      continue;
+    if (trim(line).empty() || trim(line).front() == '#') continue;
+    // Each character the game cannot show is named where it stands; the line is
+    // then read with a '?' in its place, so that the rest of the source is
+    // still checked as it is meant.
+    std::string cleaned;
+    std::size_t copied = 0;
+    for (const ForeignCharacter& bad : foreignCharacters(line)) {
+      cleaned.append(line.substr(copied, bad.byte - copied));
+      copied = bad.byte + bad.length;
+      const bool blankAtAnEnd = std::isspace(static_cast<unsigned char>(line[bad.byte])) &&
+                                (trim(line.substr(0, bad.byte)).empty() || trim(line.substr(copied)).empty());
+      if (blankAtAnEnd) continue;  // a tab before or after the text does no harm
+      cleaned += '?';
+      error(lineNumber, "character " + std::to_string(bad.column) + " is " + bad.name +
+                            ": only printable ASCII characters (codes 32 to 126) can be shown");
     }
+    cleaned.append(line.substr(copied));
+    const std::string_view content = trim(cleaned);
     const auto colon = content.find(':');
     if (colon == std::string_view::npos) {
       error(lineNumber, "expected 'key: text', as in 'q: Which planet...'");

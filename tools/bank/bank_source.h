@@ -36,6 +36,15 @@ std::optional<std::pair<std::string, std::string>> wrapQuestion(std::string_view
 // Writes a bank back as source text.
 std::string toSource(const Bank& bank);
 
-bool isPrintableAscii(std::string_view text);
+// A character of a source line that the game cannot show.
+struct ForeignCharacter {
+  std::size_t column = 0;  // counted in characters, from 1
+  std::size_t byte = 0;    // where it starts in the line
+  std::size_t length = 1;  // its bytes
+  std::string name;        // "'\xC3\xA9' (U+00E9)", "a tab", "the byte 0xE9, ..."
+};
+
+// The characters of a line outside printable ASCII (codes 32 to 126).
+std::vector<ForeignCharacter> foreignCharacters(std::string_view line);
 
 }  // namespace bank

@@ -23,7 +23,10 @@ constexpr const char* kUsage =
     "Make, check and show the question banks (CATEGORY.A to CATEGORY.D) of a\n"
     "Kwizzo question disk.\n"
     "\n"
-    "  build SOURCE -o BANK        make a bank from a question source file\n"
+    "  build SOURCE -o BANK [--force]\n"
+    "                              make a bank from a question source file; a bank\n"
+    "                              that check would call wrong is written only\n"
+    "                              with --force\n"
     "  check PATH...               check bank files, or a question-disk folder,\n"
     "                              and show their statistics\n"
     "  show BANK [--record N]      show the title, the next position and the records\n"
@@ -69,6 +72,7 @@ struct Arguments {
   std::optional<std::size_t> record;
   std::optional<std::size_t> quiz;
   bool reset = false;
+  bool force = false;
   std::string error;
 };
 
@@ -96,6 +100,8 @@ Arguments parse(const std::vector<std::string>& args) {
       }
     } else if (arg == "--reset") {
       a.reset = true;
+    } else if (arg == "--force") {
+      a.force = true;
     } else if (!arg.empty() && arg[0] == '-') {
       a.error = "unknown option '" + arg + "'";
     } else {
@@ -129,6 +135,13 @@ std::optional<bank::CompiledSource> compileFile(const std::string& path) {
   return compiled;
 }
 
+// Prints what check says of a bank; whether check would pass it.
+bool reportCheck(const bank::CheckReport& report) {
+  for (const auto& e : report.errors) std::cout << "  error: " << e << '\n';
+  for (const auto& w : report.warnings) std::cout << "  warning: " << w << '\n';
+  return report.errors.empty();
+}
+
 int build(const Arguments& a) {
   if (a.positional.size() != 1 || !a.output) return usage("build takes SOURCE -o BANK");
   const auto source = compileFile(a.positional[0]);
@@ -138,17 +151,29 @@ int build(const Arguments& a) {
     std::cerr << "kwizzo-bank: " << compiled.errors.size() << " error(s); no bank written\n";
     return 1;
   }
-  if (!pc::saveAtomically(*a.output, bank::encodeBank(compiled.bank))) {
+  // The bank is checked as check would check it, so that a bank the game
+  // cannot play to its end (too few questions for its category) is not written
+  // without the author asking for it.
+  const std::vector<std::uint8_t> bytes = bank::encodeBank(compiled.bank);
+  bool good = true;
+  if (const auto category = categoryOf(*a.output, a)) {
+    good = reportCheck(bank::checkBank(bytes, *category));
+  } else {
+    std::cout << "  error: cannot tell the category from the name '" << *a.output
+              << "'; name it CATEGORY.A to CATEGORY.D or give --category A to D\n";
+    good = false;
+  }
+  if (!good && !a.force) {
+    std::cerr << "kwizzo-bank: check would call this bank wrong; no bank written (--force writes it anyway)\n";
+    return 1;
+  }
+  if (!pc::saveAtomically(*a.output, bytes)) {
     std::cerr << "kwizzo-bank: cannot write '" << *a.output << "'\n";
     return 1;
   }
   std::cout << *a.output << ": " << compiled.bank.records.size() << " questions, \""
-            << compiled.bank.title << "\"\n";
-  if (const auto category = categoryOf(*a.output, a);
-      category && compiled.bank.records.size() != bank::recordsFor(*category)) {
-    std::cout << "note: the game reads " << bank::recordsFor(*category) << " records from a bank of category "
-              << static_cast<char>('A' + *category - 1) << "\n";
-  }
+            << compiled.bank.title << "\"" << (good ? "" : ", written with --force although check calls it wrong")
+            << "\n";
   return 0;
 }
 
@@ -208,8 +233,7 @@ int check(const Arguments& a) {
     std::cout << path.string() << " (category " << static_cast<char>('A' + category - 1) << ", \""
               << bank::trimRight(bank::rawTitle(*bytes)) << "\"): "
               << (report.errors.empty() ? "good" : std::to_string(report.errors.size()) + " error(s)") << "\n";
-    for (const auto& e : report.errors) std::cout << "  error: " << e << '\n';
-    for (const auto& w : report.warnings) std::cout << "  warning: " << w << '\n';
+    reportCheck(report);
     std::cout << bank::formatStats(report.stats);
     problems += report.errors.size();
   }
