@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "test_support.h"
@@ -44,6 +45,30 @@ TEST(KwizzoProgram, HelpVersionAndBadOptions) {
     const Result r = runCommand(kKwizzo + " " + bad, dir);
     EXPECT_EQ(r.status, 2) << bad;
     EXPECT_NE(r.err.find("kwizzo: "), std::string::npos) << bad;
+  }
+}
+
+TEST(KwizzoProgram, HelpListsTheHostsThisBuildHas) {
+  kt::TempDir dir;
+  const Result help = runCommand(kKwizzo + " --help", dir);
+  const auto line = help.out.substr(help.out.find("--host NAME"), help.out.find('\n', help.out.find("--host NAME")) -
+                                                                      help.out.find("--host NAME"));
+  std::vector<std::string> hosts;
+#ifdef KWIZZO_WITH_WINDOW
+  hosts.push_back("window");
+#endif
+#ifdef KWIZZO_WITH_TERMINAL
+  hosts.push_back("terminal");
+#endif
+  hosts.push_back("script");
+  for (const char* name : {"window", "terminal", "script"}) {
+    const bool built = std::find(hosts.begin(), hosts.end(), name) != hosts.end();
+    EXPECT_EQ(line.find(name) != std::string::npos, built) << line;
+    if (!built) {
+      const Result r = runCommand(kKwizzo + " --host " + name, dir);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_NE(r.err.find(std::string("this build has no ") + name + " host"), std::string::npos) << r.err;
+    }
   }
 }
 
