@@ -174,7 +174,10 @@ void Dos::close(DosFile* file) {
   const auto it = std::find_if(open_.begin(), open_.end(),
                                [file](const auto& owned) { return owned.get() == file; });
   if (it == open_.end()) return;
-  if ((*it)->needsSaving()) saveAtomically((*it)->hostPath(), (*it)->bytes());
+  if ((*it)->needsSaving()) {
+    const bool saved = saveAtomically((*it)->hostPath(), (*it)->bytes());
+    if (saveListener_) saveListener_((*it)->hostPath(), saved);
+  }
   open_.erase(it);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ std::optional<DosName> parseDosName(std::string_view text);
 class Dos {
  public:
   static constexpr std::size_t kLargestFile = 64u << 20;
+  // Told after each save of a written file, with whether it was made: a host
+  // that keeps its disks elsewhere (a browser's storage) writes them back then.
+  using SaveListener = std::function<void(const std::filesystem::path& hostPath, bool saved)>;
 
   void mount(char drive, std::filesystem::path folder);
   void unmount(char drive);
@@ -46,6 +50,8 @@ class Dos {
   // Where a name lives on the host when it exists (regular files only).
   std::optional<std::filesystem::path> find(const DosName& name) const;
 
+  void setSaveListener(SaveListener listener) { saveListener_ = std::move(listener); }
+
  private:
   static int driveIndex(char drive);
   std::unique_ptr<DosFile> openFile(std::string_view name, OpenMode mode, bool binary) const;
@@ -53,6 +59,7 @@ class Dos {
   std::array<std::optional<std::filesystem::path>, 4> drives_;
   char currentDrive_ = 'A';
   std::vector<std::unique_ptr<DosFile>> open_;
+  SaveListener saveListener_;
 };
 
 // Replaces `target` with `bytes` through a temporary file in the same folder.
