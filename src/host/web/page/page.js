@@ -122,7 +122,8 @@
     }
     at = Math.max(at, audio.last);
     audio.last = at;
-    audio.oscillator.frequency.setValueAtTime(tone.frequencyHz, at);
+    // A pitch nobody hears (the silent tick) only closes the gain.
+    if (tone.audible) audio.oscillator.frequency.setValueAtTime(tone.frequencyHz, at);
     audio.gain.gain.setValueAtTime(tone.audible ? kVolume : 0, at);
   }
 
