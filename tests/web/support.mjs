@@ -74,17 +74,51 @@ export function makeDisks(changes = {}) {
   return folder;
 }
 
-// Runs the script host on copies of the disks with the keys (one a line) and
-// returns its screens: {png, adapter, mode, text, attr, picture}.
-export function scriptHostScreens(keys, disks = makeDisks()) {
+// Runs the script host on copies of the disks with the keys (lines of a keys
+// file) and returns its trace's screens and keys in order; a screen has its
+// picture: {ev, png, adapter, mode, text, attr, picture}.
+export function scriptHostRun(keys, disks = makeDisks()) {
   const shots = path.join(disks, 'shots');
   fs.mkdirSync(shots, { recursive: true });
   const result = spawnSync(kwizzo, ['--keys', '-', '--trace', '-', '--shots', shots,
     '--drive', 'A=' + path.join(disks, 'a'), '--drive', 'B=' + path.join(disks, 'b')],
   { input: keys.join('\n') + '\n', encoding: 'utf8' });
   if (result.status !== 0) throw new Error('the script host failed: ' + result.stderr);
-  return result.stdout.trim().split('\n').map((line) => JSON.parse(line)).filter((event) => event.ev === 'screen')
-    .map((screen) => ({ ...screen, picture: readPng(path.join(shots, screen.png)) }));
+  return result.stdout.trim().split('\n').map((line) => JSON.parse(line))
+    .filter((event) => event.ev === 'screen' || event.ev === 'key' || event.ev === 'exit')
+    .map((event) => (event.ev === 'screen' ? { ...event, picture: readPng(path.join(shots, event.png)) } : event));
+}
+
+export function scriptHostScreens(keys, disks = makeDisks()) {
+  return scriptHostRun(keys, disks).filter((event) => event.ev === 'screen');
+}
+
+// The cells that depend on when keys came (the timer, the score): those where
+// two runs of the script host with other timings differ, screen by screen.
+export function timingCells(first, second) {
+  const screensOf = (events) => events.filter((event) => event.ev === 'screen');
+  const [a, b] = [screensOf(first), screensOf(second)];
+  if (a.length !== b.length) throw new Error(`the two runs have ${a.length} and ${b.length} screens`);
+  return a.map((screen, i) => new Set(differingCells({ ...b[i].picture, monitor: kWhite }, screen)));
+}
+
+const kWhite = { normal: 0xAAAAAA, bright: 0xFFFFFF };
+
+// Plays the script host's run again in the browser: each key (the keys file's
+// key, without its timing) pressed where the trace has it, each screen waited
+// for on the canvas, but for the cells in `ignore[i]` of screen i.
+export async function replay(page, keys, events, ignore = []) {
+  let key = 0;
+  let screen = 0;
+  for (const event of events) {
+    if (event.ev === 'screen') {
+      await waitForScreen(page, event, { ignore: ignore[screen] || new Set() });
+      screen += 1;
+    } else if (event.ev === 'key') {
+      await press(page, keys[key].replace(/^\+[\d.]+ /, ''));
+      key += 1;
+    }
+  }
 }
 
 // The right answer (a to d) of a record of a bank, as kwizzo-bank shows it.
