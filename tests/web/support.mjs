@@ -107,7 +107,7 @@ const kWhite = { normal: 0xAAAAAA, bright: 0xFFFFFF };
 // Plays the script host's run again in the browser: each key (the keys file's
 // key, without its timing) pressed where the trace has it, each screen waited
 // for on the canvas, but for the cells in `ignore[i]` of screen i.
-export async function replay(page, keys, events, ignore = []) {
+export async function replay(page, keys, events, ignore = [], pressKey = press) {
   let key = 0;
   let screen = 0;
   for (const event of events) {
@@ -115,7 +115,7 @@ export async function replay(page, keys, events, ignore = []) {
       await waitForScreen(page, event, { ignore: ignore[screen] || new Set() });
       screen += 1;
     } else if (event.ev === 'key') {
-      await press(page, keys[key].replace(/^\+[\d.]+ /, ''));
+      await pressKey(page, keys[key].replace(/^\+[\d.]+ /, ''));
       key += 1;
     }
   }
@@ -270,6 +270,12 @@ export async function playAlong(page, keys, screens, options = {}) {
     await waitForScreen(page, screens[i], options);
     if (i < keys.length) await press(page, keys[i]);
   }
+}
+
+// A key as the keys file writes it, as a tap on the page's touch keys.
+export async function tap(page, key) {
+  const code = key.length === 1 ? (/[0-9]/.test(key) ? 'Digit' : 'Key') + key.toUpperCase() : key;
+  await page.tap(`#touch-keys button[data-code="${code}"]`);
 }
 
 export function readDownload(download) {

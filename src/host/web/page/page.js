@@ -18,6 +18,7 @@
     firstFrameAt: null,
     frames: 0,
     tones: 0,
+    keys: 0,
     saves: 0,
     ended: null,
     screen: document.createElement('canvas'),
@@ -32,7 +33,7 @@
   // ---- The screen: the adapter's pixels, enlarged by whole numbers without
   // smoothing, then smoothed to the size that fits the window at 4:3.
   const source = api.screen;
-  const sourceContext = source.getContext('2d');
+  const sourceContext = source.getContext('2d', { willReadFrequently: true });
   const enlarged = document.createElement('canvas');
   const enlargedContext = enlarged.getContext('2d');
   const screenContext = canvas.getContext('2d');
@@ -270,7 +271,11 @@
   function sendKey(code, bits) {
     if (!api.running) return false;
     const taken = withText(code, (pointer) => Module._kwizzo_web_key(pointer, bits)) === 1;
-    if (taken) wake();
+    if (taken) {
+      api.keys += 1;
+      api.lastKey = code;
+      wake();
+    }
     return taken;
   }
 
@@ -301,8 +306,14 @@
   $('swap-disks').addEventListener('click', () => button(1));
   $('ctrl-break').addEventListener('click', () => button(0));
   $('full-screen').addEventListener('click', toggleFullScreen);
+  // A touch key acts when the finger comes down: a click would wait to see
+  // whether a second tap follows, and would lose quick taps on two keys.
   for (const key of document.querySelectorAll('#touch-keys button')) {
-    key.addEventListener('click', () => sendKey(key.dataset.code, 0));
+    key.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      startSound();
+      sendKey(key.dataset.code, 0);
+    });
   }
   function showTouchKeys(shown) {
     $('touch-keys').hidden = !shown;
