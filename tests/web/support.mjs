@@ -85,7 +85,7 @@ export function scriptHostRun(keys, disks = makeDisks()) {
   { input: keys.join('\n') + '\n', encoding: 'utf8' });
   if (result.status !== 0) throw new Error('the script host failed: ' + result.stderr);
   return result.stdout.trim().split('\n').map((line) => JSON.parse(line))
-    .filter((event) => event.ev === 'screen' || event.ev === 'key' || event.ev === 'exit')
+    .filter((event) => ['screen', 'key', 'exit', 'tone'].includes(event.ev))
     .map((event) => (event.ev === 'screen' ? { ...event, picture: readPng(path.join(shots, event.png)) } : event));
 }
 
