@@ -31,7 +31,8 @@
   }
 
   // ---- The screen: the adapter's pixels, enlarged by whole numbers without
-  // smoothing, then smoothed to the size that fits the window at 4:3.
+  // smoothing as far as they fit, then smoothed (bilinear) the rest of the way
+  // to the size that fits the window at 4:3: sharp, without uneven pixels.
   const source = api.screen;
   const sourceContext = source.getContext('2d', { willReadFrequently: true });
   const enlarged = document.createElement('canvas');
@@ -54,8 +55,8 @@
   function drawScreen() {
     drawPending = false;
     if (source.width === 0) return;
-    const xTimes = Math.max(1, Math.ceil(canvas.width / source.width));
-    const yTimes = Math.max(1, Math.ceil(canvas.height / source.height));
+    const xTimes = Math.max(1, Math.floor(canvas.width / source.width));
+    const yTimes = Math.max(1, Math.floor(canvas.height / source.height));
     if (enlarged.width !== source.width * xTimes || enlarged.height !== source.height * yTimes) {
       enlarged.width = source.width * xTimes;
       enlarged.height = source.height * yTimes;
@@ -63,7 +64,7 @@
     enlargedContext.imageSmoothingEnabled = false;
     enlargedContext.drawImage(source, 0, 0, enlarged.width, enlarged.height);
     screenContext.imageSmoothingEnabled = true;
-    screenContext.imageSmoothingQuality = 'high';
+    screenContext.imageSmoothingQuality = 'low';
     screenContext.drawImage(enlarged, 0, 0, canvas.width, canvas.height);
   }
 
