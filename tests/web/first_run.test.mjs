@@ -3,7 +3,7 @@
 // to run out; every screen on the canvas as the script host draws it.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, playAlong, scriptHostScreens, servePage } from './support.mjs';
+import { launchBrowser, openPage, playAlong, scriptHostScreens, servePage, waitForScreen } from './support.mjs';
 
 let server;
 let browser;
@@ -30,5 +30,22 @@ test('a first run in the browser shows every screen the script host shows', asyn
   const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
   const page = await openPage(context, server.url);
   await playAlong(page, kKeys, screens);
+  await context.close();
+});
+
+test('Ctrl-Break ends the program, the last screen stays, and Start again runs it anew', async () => {
+  const screens = scriptHostScreens(['n']);
+  const context = await browser.newContext();
+  const page = await openPage(context, server.url);
+  await playAlong(page, ['n'], screens);
+  await page.getByRole('button', { name: 'Ctrl-Break' }).click();
+  await page.waitForFunction(() => window.kwizzo.ended !== null);
+  const ended = await page.evaluate(() => window.kwizzo.ended);
+  assert.deepEqual(ended, { programEnded: true, status: 1, message: '' });
+  await waitForScreen(page, screens.at(-1));
+  await page.getByRole('button', { name: 'Start again' }).click();
+  // Nothing was saved: the first-run settings are asked again.
+  await waitForScreen(page, screens[0]);
+  assert.equal(await page.evaluate(() => window.kwizzo.ended), null);
   await context.close();
 });
