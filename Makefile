@@ -5,12 +5,18 @@ BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 RELEASE_BUILD ?= build-release
+WEB_BUILD ?= build-emscripten
+WEB_OUT ?= build-web
+WEB_PORT ?= 8000
+# Debian's emscripten finds its JavaScript modules (acorn) there.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 # Developers and CI build with warnings as errors; a plain cmake build does not.
 DEV_FLAGS = -DKWIZZO_WERROR=ON
 
-.PHONY: play test test-sanitize release bench build deps fuzz-deps clean fuzz
+.PHONY: play test test-sanitize release bench build deps fuzz-deps clean fuzz web web-serve test-web web-figures
 
 # Only what playing needs: the game and its bundled disks.
 play: deps
@@ -58,8 +64,27 @@ build: deps
 deps:
 	@scripts/install-deps.sh
 
+# The web page: the native tree first (its generators' sources and the bundled
+# disks go into the page), then emscripten's build into $(WEB_OUT).
+web: build
+	@scripts/install-web-deps.sh
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DKWIZZO_NATIVE_TREE=$(abspath $(BUILD)) -DKWIZZO_WEB_OUTPUT=$(abspath $(WEB_OUT))
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-serve: web
+	@python3 scripts/serve_web.py $(WEB_OUT) $(WEB_PORT)
+
+# The page end to end in Debian's chromium (tests/web).
+test-web: web
+	cd tests/web && node --test --test-concurrency=1
+
+# Page weight, time to the first screen and CPU at the title.
+web-figures: web
+	node tests/web/measure.mjs
+
 fuzz-deps:
 	@scripts/install-deps.sh fuzz
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_OUT)

@@ -312,4 +312,25 @@ TEST_F(CStdioTest, ReadLineStopsAtTheLimitOrAfterALineFeed) {
   EXPECT_EQ(pc::readLine(*file, 10), "");
 }
 
+TEST_F(DosTest, EachSaveOfAWrittenFileIsReportedWithWhetherItWasMade) {
+  std::vector<std::pair<fs::path, bool>> saves;
+  dos_.setSaveListener([&saves](const fs::path& path, bool saved) { saves.emplace_back(path, saved); });
+  writeFile(a_ / "qg.dat", "settings");
+  dos_.close(dos_.open("qg.dat", "r"));
+  EXPECT_TRUE(saves.empty()) << "a file only read is not saved";
+
+  pc::DosFile* settings = dos_.open("QG.DAT", "w");
+  settings->write("new");
+  dos_.close(settings);
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0], std::make_pair(a_ / "qg.dat", true));
+
+  pc::DosFile* bank = dos_.open("B:CATEGORY.A", "a");
+  bank->write("x");
+  fs::remove_all(b_);  // the disk went away before the save
+  dos_.close(bank);
+  ASSERT_EQ(saves.size(), 2u);
+  EXPECT_EQ(saves[1], std::make_pair(b_ / "CATEGORY.A", false));
+}
+
 }  // namespace

@@ -239,6 +239,7 @@ SaveResult Dos::close(DosFile* file) {
   if (it == open_.end()) return {};
   if ((*it)->needsSaving()) {
     const SaveResult saved = saveAtomically((*it)->hostPath(), (*it)->bytes());
+    if (saveListener_) saveListener_((*it)->hostPath(), static_cast<bool>(saved));
     if (!saved) return saved;
   }
   open_.erase(it);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,9 @@ struct OpenFailure {
 class Dos {
  public:
   static constexpr std::size_t kLargestFile = 64u << 20;
+  // Told after each save of a written file, with whether it was made: a host
+  // that keeps its disks elsewhere (a browser's storage) writes them back then.
+  using SaveListener = std::function<void(const std::filesystem::path& hostPath, bool saved)>;
 
   void mount(char drive, std::filesystem::path folder);
   void unmount(char drive);
@@ -81,6 +85,8 @@ class Dos {
   // Where a name lives on the host when it exists (regular files only).
   std::optional<std::filesystem::path> find(const DosName& name) const;
 
+  void setSaveListener(SaveListener listener) { saveListener_ = std::move(listener); }
+
  private:
   static int driveIndex(char drive);
   std::unique_ptr<DosFile> openFile(std::string_view name, OpenMode mode, bool binary, OpenFailure& failure);
@@ -91,6 +97,7 @@ class Dos {
   std::vector<std::unique_ptr<DosFile>> open_;
   std::optional<ReadFailure> readFailure_;
   std::optional<OpenFailure> lastOpenFailure_;
+  SaveListener saveListener_;
 };
 
 }  // namespace pc

@@ -1,0 +1,412 @@
+// The page around the game: the canvas, the keys and buttons, the sound, and
+// the disks kept in this browser. The game (index.js, index.wasm) calls the
+// functions of `kwizzoPage`; the page calls the game's kwizzo_web_* functions.
+'use strict';
+
+(function () {
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen');
+  const status = $('status');
+  const monitorSelect = $('monitor');
+  const storedMonitor = localStorage.getItem('kwizzo-monitor') || 'green';
+  monitorSelect.value = storedMonitor;
+
+  // What tests and measurements read: when the first screen came, how many
+  // pictures and tones the page was handed, and the canvas at the adapter's size.
+  const api = {
+    startedAt: performance.now(),
+    firstFrameAt: null,
+    frames: 0,
+    tones: 0,
+    keys: 0,
+    saves: 0,
+    ended: null,
+    screen: document.createElement('canvas'),
+  };
+  window.kwizzo = api;
+
+  function say(text) {
+    status.textContent = text;
+    if (text) console.log('kwizzo: ' + text);
+  }
+
+  // ---- The screen: the adapter's pixels, enlarged by whole numbers without
+  // smoothing as far as they fit, then smoothed (bilinear) the rest of the way
+  // to the size that fits the window at 4:3: sharp, without uneven pixels.
+  const source = api.screen;
+  const sourceContext = source.getContext('2d', { willReadFrequently: true });
+  const enlarged = document.createElement('canvas');
+  const enlargedContext = enlarged.getContext('2d');
+  const screenContext = canvas.getContext('2d');
+  let drawPending = false;
+
+  function fitScreen() {
+    const box = $('screen-box').getBoundingClientRect();
+    const width = Math.max(1, Math.min(box.width, (box.height * 4) / 3));
+    const height = (width * 3) / 4;
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    const scale = window.devicePixelRatio || 1;
+    canvas.width = Math.max(1, Math.round(width * scale));
+    canvas.height = Math.max(1, Math.round(height * scale));
+    drawScreen();
+  }
+
+  function drawScreen() {
+    drawPending = false;
+    if (source.width === 0) return;
+    const xTimes = Math.max(1, Math.floor(canvas.width / source.width));
+    const yTimes = Math.max(1, Math.floor(canvas.height / source.height));
+    if (enlarged.width !== source.width * xTimes || enlarged.height !== source.height * yTimes) {
+      enlarged.width = source.width * xTimes;
+      enlarged.height = source.height * yTimes;
+    }
+    enlargedContext.imageSmoothingEnabled = false;
+    enlargedContext.drawImage(source, 0, 0, enlarged.width, enlarged.height);
+    screenContext.imageSmoothingEnabled = true;
+    screenContext.imageSmoothingQuality = 'low';
+    screenContext.drawImage(enlarged, 0, 0, canvas.width, canvas.height);
+  }
+
+  new ResizeObserver(fitScreen).observe($('screen-box'));
+
+  // ---- The game's waits: one sleep at a time, woken early by input.
+  let sleeper = null;
+  function wake() {
+    if (sleeper === null) return;
+    const done = sleeper;
+    sleeper = null;
+    Promise.resolve().then(done);
+  }
+
+  // ---- Sound: the speaker's tones scheduled on an AudioContext as a square
+  // wave. The context starts at the first key or click (browsers allow sound only then).
+  const audio = { context: null, oscillator: null, gain: null, master: null, offset: 0, last: 0, muted: false };
+  let lastTone = { frequencyHz: 0, audible: false };
+  const kLatency = 0.04;  // seconds between the game's clock and the sound, to schedule ahead
+  const kVolume = 0.08;
+
+  function startSound() {
+    if (audio.context !== null) {
+      if (audio.context.state === 'suspended') audio.context.resume();
+      return;
+    }
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextClass) return;
+    audio.context = new AudioContextClass();
+    audio.master = audio.context.createGain();
+    audio.master.gain.value = audio.muted ? 0 : 1;
+    audio.master.connect(audio.context.destination);
+    audio.gain = audio.context.createGain();
+    audio.gain.gain.value = 0;
+    audio.gain.connect(audio.master);
+    audio.oscillator = audio.context.createOscillator();
+    audio.oscillator.type = 'square';
+    audio.oscillator.connect(audio.gain);
+    audio.oscillator.start();
+    api.audio = audio.context;
+    resync();
+    schedule(performance.now(), lastTone);
+  }
+
+  // The page's clock (performance.now, in ms) to the AudioContext's (s).
+  function resync() {
+    audio.offset = audio.context.currentTime + kLatency - performance.now() / 1000;
+  }
+
+  function schedule(wallMs, tone) {
+    let at = wallMs / 1000 + audio.offset;
+    const now = audio.context.currentTime;
+    // Late, or far ahead (the two clocks drift apart): take the clocks afresh.
+    if (at < now || at > now + 1) {
+      resync();
+      at = Math.max(now, wallMs / 1000 + audio.offset);
+    }
+    at = Math.max(at, audio.last);
+    audio.last = at;
+    // A pitch nobody hears (the silent tick) only closes the gain.
+    if (tone.audible) audio.oscillator.frequency.setValueAtTime(tone.frequencyHz, at);
+    audio.gain.gain.setValueAtTime(tone.audible ? kVolume : 0, at);
+  }
+
+  $('mute').addEventListener('click', () => {
+    audio.muted = !audio.muted;
+    $('mute').setAttribute('aria-pressed', String(audio.muted));
+    $('mute').textContent = audio.muted ? 'Sound on' : 'Mute';
+    if (audio.master) audio.master.gain.value = audio.muted ? 0 : 1;
+  });
+
+  // ---- The disks: written back to the browser's storage after each save.
+  let writing = false;
+  let writeAgain = false;
+  let resetting = false;
+  function writeBack() {
+    if (resetting) return;
+    if (writing) {
+      writeAgain = true;
+      return;
+    }
+    writing = true;
+    Module.kwizzoDisks.writeBack((error) => {
+      writing = false;
+      if (error) say('The disks could not be kept in this browser: ' + error);
+      else api.saves += 1;
+      if (writeAgain) {
+        writeAgain = false;
+        writeBack();
+      }
+    });
+  }
+
+  const kDisks = ['game-disk', 'question-disk', 'hard-disk'];
+
+  function listFiles() {
+    const fs = Module.kwizzoDisks.fs();
+    const list = $('disk-files');
+    list.textContent = '';
+    for (const disk of kDisks) {
+      let names = [];
+      try {
+        names = fs.readdir('/disks/' + disk).filter((name) => !name.startsWith('.'));
+      } catch (error) {
+        continue;
+      }
+      for (const name of names.sort()) {
+        const item = document.createElement('li');
+        const link = document.createElement('a');
+        link.href = '#';
+        link.textContent = disk + '/' + name;
+        link.addEventListener('click', (event) => {
+          event.preventDefault();
+          download('/disks/' + disk + '/' + name, name);
+        });
+        item.appendChild(link);
+        list.appendChild(item);
+      }
+    }
+  }
+
+  function download(path, name) {
+    const bytes = Module.kwizzoDisks.fs().readFile(path);
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  $('disks').addEventListener('toggle', () => {
+    if ($('disks').open) listFiles();
+  });
+
+  // A player's own question banks go onto the question disk, under the names
+  // the game looks for; any other file is refused.
+  $('upload-banks').addEventListener('change', async (event) => {
+    const fs = Module.kwizzoDisks.fs();
+    const loaded = [];
+    const refused = [];
+    for (const file of event.target.files) {
+      const match = /^category\.([a-d])$/i.exec(file.name);
+      if (!match || file.size === 0) {
+        refused.push(file.name);
+        continue;
+      }
+      const name = 'CATEGORY.' + match[1].toUpperCase();
+      const folder = '/disks/question-disk/';
+      for (const old of fs.readdir(folder)) {
+        if (old.toUpperCase() === name) fs.unlink(folder + old);
+      }
+      fs.writeFile(folder + name, new Uint8Array(await file.arrayBuffer()));
+      loaded.push(name);
+    }
+    event.target.value = '';
+    if (loaded.length > 0) writeBack();
+    listFiles();
+    say((loaded.length ? 'Loaded onto the question disk: ' + loaded.join(', ') + '. ' : '') +
+      (refused.length ? 'Not a question bank (CATEGORY.A to CATEGORY.D): ' + refused.join(', ') + '.' : ''));
+  });
+
+  $('reset-disks').addEventListener('click', () => {
+    if (!window.confirm('Start afresh with the bundled disks? The settings, the high score and the banks\' places are lost.')) return;
+    resetting = true;
+    const fs = Module.kwizzoDisks.fs();
+    const remove = (path) => {
+      if (fs.isDir(fs.stat(path).mode)) {
+        for (const name of fs.readdir(path)) if (name !== '.' && name !== '..') remove(path + '/' + name);
+        fs.rmdir(path);
+      } else {
+        fs.unlink(path);
+      }
+    };
+    for (const disk of kDisks) {
+      try { remove('/disks/' + disk); } catch (error) { /* not there */ }
+    }
+    Module.kwizzoDisks.writeBack((error) => {
+      if (error) say('The disks could not be reset: ' + error);
+      else location.reload();
+    });
+  });
+
+  // ---- Keys: by position (KeyboardEvent.code), with the modifiers and Num Lock.
+  function modifiers(event) {
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+      (event.getModifierState && event.getModifierState('NumLock') ? 8 : 0);
+  }
+
+  // The game's functions are called directly: while the game sleeps, ccall
+  // would wait for the sleep to end.
+  function withText(text, use) {
+    const size = Module.lengthBytesUTF8(text) + 1;
+    const pointer = Module._malloc(size);
+    Module.stringToUTF8(text, pointer, size);
+    try {
+      return use(pointer);
+    } finally {
+      Module._free(pointer);
+    }
+  }
+
+  function sendKey(code, bits) {
+    if (!api.running) return false;
+    const taken = withText(code, (pointer) => Module._kwizzo_web_key(pointer, bits)) === 1;
+    if (taken) {
+      api.keys += 1;
+      api.lastKey = code;
+      wake();
+    }
+    return taken;
+  }
+
+  function button(which) {
+    if (!api.running) return;
+    Module._kwizzo_web_button(which);
+    wake();
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if ($('player').requestFullscreen) $('player').requestFullscreen().catch(() => say('This browser keeps full screen to itself.'));
+  }
+
+  document.addEventListener('keydown', (event) => {
+    startSound();
+    const target = event.target;
+    if (target && (target.tagName === 'SELECT' || target.tagName === 'INPUT')) return;
+    if (event.code === 'F11') {
+      event.preventDefault();
+      toggleFullScreen();
+      return;
+    }
+    if (sendKey(event.code, modifiers(event))) event.preventDefault();
+  });
+  document.addEventListener('pointerdown', startSound);
+
+  $('swap-disks').addEventListener('click', () => button(1));
+  $('ctrl-break').addEventListener('click', () => button(0));
+  $('full-screen').addEventListener('click', toggleFullScreen);
+  // A touch key acts when the finger comes down: a click would wait to see
+  // whether a second tap follows, and would lose quick taps on two keys.
+  for (const key of document.querySelectorAll('#touch-keys button')) {
+    key.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      startSound();
+      sendKey(key.dataset.code, 0);
+    });
+  }
+  function showTouchKeys(shown) {
+    $('touch-keys').hidden = !shown;
+    $('touch-toggle').setAttribute('aria-pressed', String(shown));
+    fitScreen();
+  }
+  $('touch-toggle').addEventListener('click', () => showTouchKeys($('touch-keys').hidden));
+  // A touch screen without a keyboard gets the game's keys as buttons.
+  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches &&
+      !window.matchMedia('(any-pointer: fine)').matches) {
+    showTouchKeys(true);
+  }
+
+  monitorSelect.addEventListener('change', () => {
+    localStorage.setItem('kwizzo-monitor', monitorSelect.value);
+    if (api.running) withText(monitorSelect.value, (pointer) => Module._kwizzo_web_set_monitor(pointer));
+    monitorSelect.blur();
+    wake();
+  });
+
+  document.addEventListener('visibilitychange', () => {
+    if (!api.running) return;
+    Module._kwizzo_web_visible(document.hidden ? 0 : 1);
+    wake();
+  });
+
+  $('start-again').addEventListener('click', () => {
+    $('ended').hidden = true;
+    api.ended = null;
+    Module._kwizzo_web_restart();
+    wake();
+  });
+
+  // ---- What the game calls (web_library.js).
+  const kwizzoPage = {
+    sleep(milliseconds, wakeUp) {
+      api.running = true;
+      let timer = 0;
+      const done = () => {
+        clearTimeout(timer);
+        if (sleeper === done) sleeper = null;
+        wakeUp();
+      };
+      sleeper = done;
+      timer = setTimeout(() => {
+        if (sleeper === done) sleeper = null;
+        wakeUp();
+      }, milliseconds);
+    },
+    frame(rgba, width, height) {
+      if (source.width !== width || source.height !== height) {
+        source.width = width;
+        source.height = height;
+      }
+      sourceContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+      api.frames += 1;
+      if (api.firstFrameAt === null) {
+        api.firstFrameAt = performance.now();
+        $('loading').hidden = true;
+        fitScreen();
+      }
+      if (!drawPending) {
+        drawPending = true;
+        requestAnimationFrame(drawScreen);
+      }
+    },
+    tone(wallMs, frequencyHz, audible) {
+      lastTone = { frequencyHz, audible };
+      api.tones += 1;
+      if (audio.context !== null) schedule(wallMs, lastTone);
+    },
+    saved(path, ok) {
+      if (!ok) say('The game could not save ' + path + '.');
+      writeBack();
+    },
+    ended(programEnded, exitStatus, message) {
+      api.ended = { programEnded, status: exitStatus, message };
+      $('ended-text').textContent = message ? 'The game cannot start: ' + message
+        : exitStatus === 0 ? 'The program has ended.' : 'The program has ended (status ' + exitStatus + ').';
+      $('ended').hidden = false;
+      writeBack();
+    },
+    storageFailed(message) {
+      say(message + '. The game plays, but keeps nothing after this visit.');
+    },
+  };
+
+  window.Module = {
+    arguments: [storedMonitor],
+    kwizzoPage,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onAbort: (what) => say('The game stopped with an error: ' + what),
+  };
+})();

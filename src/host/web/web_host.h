@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "host/realtime/frontend.h"
+#include "host/render/cell_look.h"
+#include "host/web/web_frame.h"
+#include "host/web/web_keys.h"
+
+namespace host {
+
+// What the web host needs of the page around it (JavaScript in the browser).
+class WebPage {
+ public:
+  virtual ~WebPage() = default;
+  // Draws the picture on the canvas.
+  virtual void showFrame(const WebFrame& frame) = 0;
+  // Gives control back to the browser for up to `milliseconds`; input wakes it early.
+  virtual void sleep(int milliseconds) = 0;
+};
+
+// The game in a browser: the screen goes to the page's canvas when it changed,
+// and the keys and buttons of the page come in as host events. The real-time
+// core does the waiting and the clock.
+class WebHost : public Frontend {
+ public:
+  explicit WebHost(WebPage& page, const MonitorColours& monitor) : page_(page), monitor_(monitor) {}
+
+  void present(pc::Machine& machine, bool blinkVisible, bool everything) override;
+  std::vector<HostEvent> waitForInput(WallTime deadline) override;
+
+  // From the page, while the game sleeps. False when the key means nothing here.
+  bool keyPressed(const WebKey& key);
+  void post(HostEvent event) { pending_.push_back(event); }
+  // The monochrome monitor's colours changed: the screen is drawn again.
+  void setMonitor(const MonitorColours& monitor);
+  const MonitorColours& monitor() const { return monitor_; }
+
+ private:
+  WebPage& page_;
+  MonitorColours monitor_;
+  WebFrame frame_;
+  std::vector<HostEvent> pending_;
+};
+
+}  // namespace host

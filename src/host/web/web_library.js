@@ -1,0 +1,23 @@
+// The page's side of the calls web_main.cpp makes (kwizzo_page_*): each hands
+// its work to the page's object (Module.kwizzoPage, made by page.js).
+mergeInto(LibraryManager.library, {
+  // The game's one place to wait: the browser runs meanwhile (Asyncify), and
+  // the page's input wakes it before the time is up.
+  kwizzo_page_sleep: function (milliseconds) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.kwizzoPage.sleep(milliseconds, wakeUp);
+    });
+  },
+  kwizzo_page_frame: function (rgba, width, height) {
+    Module.kwizzoPage.frame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  },
+  kwizzo_page_tone: function (wallMs, frequencyHz, audible) {
+    Module.kwizzoPage.tone(wallMs, frequencyHz, audible !== 0);
+  },
+  kwizzo_page_saved: function (path, saved) {
+    Module.kwizzoPage.saved(UTF8ToString(path), saved !== 0);
+  },
+  kwizzo_page_ended: function (programEnded, status, message) {
+    Module.kwizzoPage.ended(programEnded !== 0, status, UTF8ToString(message));
+  },
+});

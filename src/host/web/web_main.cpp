@@ -1,0 +1,129 @@
+// kwizzo in a web page: the default PC (both adapters, the game disk in A:, the
+// question disk in B:, a hard disk in C:) on disks kept in the browser's
+// storage, shown on the page's canvas, with the speaker through WebAudio.
+// The page (page.js) talks to it through the kwizzo_web_* functions below and
+// the kwizzo_page_* functions of web_library.js.
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "host/disks.h"
+#include "host/log.h"
+#include "host/realtime/realtime_core.h"
+#include "host/run_game.h"
+#include "host/web/web_host.h"
+#include "host/web/web_monitor.h"
+#include "host/web/web_speaker.h"
+#include "pc/machine.h"
+
+extern "C" {
+// In web_library.js.
+void kwizzo_page_sleep(int milliseconds);
+void kwizzo_page_frame(const std::uint8_t* rgba, int width, int height);
+void kwizzo_page_tone(double wallMs, double frequencyHz, int audible);
+void kwizzo_page_saved(const char* path, int saved);
+void kwizzo_page_ended(int programEnded, int status, const char* message);
+}
+
+namespace {
+
+// Where the page mounts the browser's storage, and where the bundled disks are packed.
+constexpr const char* kDisksFolder = "/disks";
+
+class JsPage : public host::WebPage {
+ public:
+  void showFrame(const host::WebFrame& frame) override {
+    kwizzo_page_frame(frame.rgba(), frame.width(), frame.height());
+  }
+  void sleep(int milliseconds) override { kwizzo_page_sleep(milliseconds); }
+};
+
+JsPage gPage;
+std::unique_ptr<host::WebHost> gHost;
+bool gRestart = false;
+
+int runOnce() {
+  host::Options options;
+  options.dataDir = kDisksFolder;
+  const host::DiskSetup disks = host::prepareDisks(options);
+  if (!disks.error.empty()) {
+    host::logLine("the disks cannot be made: " + disks.error);
+    kwizzo_page_ended(0, 1, disks.error.c_str());
+    return 1;
+  }
+  kwizzo_page_saved(kDisksFolder, 1);  // the first visit's new disks go to storage too
+  pc::MachineConfig config;
+  config.drives = disks.drives;
+  pc::Machine machine(config);
+  machine.dos().setSaveListener([](const std::filesystem::path& path, bool saved) {
+    if (!saved) host::logLine("cannot save " + path.string());
+    kwizzo_page_saved(path.c_str(), saved ? 1 : 0);
+  });
+  host::RealtimeCore* core = nullptr;
+  host::WebSpeaker speaker(
+      [](double wallMs, const host::WebTone& tone) { kwizzo_page_tone(wallMs, tone.frequencyHz, tone.audible ? 1 : 0); },
+      [&core](pc::Nanoseconds virtualTime) { return core->wallTimeOf(virtualTime); });
+  host::RealtimeCore realtime(*gHost, &speaker);
+  core = &realtime;
+  const pc::RunResult result = host::runGame(machine, realtime);
+  realtime.presentNow(machine);
+  speaker.pause(true);
+  kwizzo_page_ended(result.programEnded ? 1 : 0, result.status, "");
+  return result.status;
+}
+
+}  // namespace
+
+extern "C" {
+
+// A key of the browser's keyboard (KeyboardEvent.code) with the modifier bits
+// 1 Shift, 2 Ctrl, 4 Alt, 8 Num Lock; 1 when the game takes it (the page then
+// keeps it from the browser).
+EMSCRIPTEN_KEEPALIVE int kwizzo_web_key(const char* code, int modifiers) {
+  if (!gHost) return 0;
+  const host::WebModifiers m{(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0};
+  return gHost->keyPressed(host::webKey(code, m)) ? 1 : 0;
+}
+
+// The page's buttons for what a browser keeps for itself: 0 Ctrl-Break, 1 swap the disks.
+EMSCRIPTEN_KEEPALIVE void kwizzo_web_button(int which) {
+  if (!gHost) return;
+  gHost->post({which == 0 ? host::HostEvent::Kind::CtrlBreak : host::HostEvent::Kind::SwapDisks, 0});
+}
+
+// The page was hidden (another tab) or shown again: the game's clock stops meanwhile.
+EMSCRIPTEN_KEEPALIVE void kwizzo_web_visible(int visible) {
+  if (gHost) gHost->post({visible != 0 ? host::HostEvent::Kind::Show : host::HostEvent::Kind::Hide, 0});
+}
+
+// 1 when the name is a monitor of web_monitor.h.
+EMSCRIPTEN_KEEPALIVE int kwizzo_web_set_monitor(const char* name) {
+  const auto colours = host::monitorNamed(name);
+  if (!colours || !gHost) return 0;
+  gHost->setMonitor(*colours);
+  return 1;
+}
+
+// The monochrome monitor's normal (0) or bright (1) colour as 0xRRGGBB.
+EMSCRIPTEN_KEEPALIVE unsigned kwizzo_web_monitor_colour(int bright) {
+  if (!gHost) return 0;
+  return bright != 0 ? gHost->monitor().bright : gHost->monitor().normal;
+}
+
+// After the end of a run: start the program again.
+EMSCRIPTEN_KEEPALIVE void kwizzo_web_restart() { gRestart = true; }
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  host::setLogFile("/dev/stderr");  // the browser's console
+  const auto monitor = host::monitorNamed(argc > 1 ? argv[1] : host::kDefaultMonitor);
+  gHost = std::make_unique<host::WebHost>(gPage, monitor.value_or(*host::monitorNamed(host::kDefaultMonitor)));
+  while (true) {
+    runOnce();
+    gRestart = false;
+    while (!gRestart) gPage.sleep(3'600'000);
+    gHost->waitForInput(host::WallClock::now());  // what was typed after the end counts for nothing
+  }
+}

@@ -1,0 +1,29 @@
+# The web page (emscripten only): index.html, index.js, index.wasm and
+# index.data (the bundled disks), with the page's own script and style, all in
+# KWIZZO_WEB_OUTPUT. The game's waits give control back to the browser through
+# Asyncify; its exceptions (the program's exit, the end of a run) are
+# emscripten's JavaScript-based ones, which work across those waits.
+set(KWIZZO_WEB_OUTPUT ${CMAKE_BINARY_DIR}/page CACHE PATH "Where the web page is written")
+set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/host/web)
+
+add_executable(kwizzo_web ${WEB_DIR}/web_main.cpp)
+target_link_libraries(kwizzo_web PRIVATE kwizzo_host_web)
+set_target_properties(kwizzo_web PROPERTIES OUTPUT_NAME index SUFFIX .html
+  RUNTIME_OUTPUT_DIRECTORY ${KWIZZO_WEB_OUTPUT})
+set(WEB_EXPORTS _main,_malloc,_free,_kwizzo_web_key,_kwizzo_web_button,_kwizzo_web_visible,_kwizzo_web_set_monitor,_kwizzo_web_monitor_colour,_kwizzo_web_restart)
+target_link_options(kwizzo_web PRIVATE
+  -fexceptions
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "SHELL:-sASYNCIFY_IMPORTS=[kwizzo_page_sleep]"
+  -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web
+  "SHELL:-sEXPORTED_FUNCTIONS=[${WEB_EXPORTS}]"
+  "SHELL:-sEXPORTED_RUNTIME_METHODS=[stringToUTF8,lengthBytesUTF8]"
+  -sMINIFY_HTML=0
+  "SHELL:--js-library ${WEB_DIR}/web_library.js"
+  "SHELL:--pre-js ${WEB_DIR}/web_pre.js"
+  "SHELL:--shell-file ${WEB_DIR}/page/shell.html"
+  "SHELL:--preload-file ${KWIZZO_BUNDLED_DISKS_BUILT}@/bundled")
+file(GLOB_RECURSE WEB_BUNDLED_FILES CONFIGURE_DEPENDS ${KWIZZO_BUNDLED_DISKS_BUILT}/*)
+set_property(TARGET kwizzo_web PROPERTY LINK_DEPENDS ${WEB_DIR}/web_library.js ${WEB_DIR}/web_pre.js
+  ${WEB_DIR}/page/shell.html ${WEB_BUNDLED_FILES})
+configure_file(${WEB_DIR}/page/page.js ${KWIZZO_WEB_OUTPUT}/page.js COPYONLY)
+configure_file(${WEB_DIR}/page/page.css ${KWIZZO_WEB_OUTPUT}/page.css COPYONLY)
