@@ -4,6 +4,8 @@
 set -eu
 
 packages="cmake g++ make libgtest-dev libbenchmark-dev console-setup-linux libpng-dev hershey-fonts-data libsdl2-dev libchafa-dev pkg-config tmux"
+# The window host's tests: a virtual X server, typed keys, the screen read back.
+packages="$packages xvfb xdotool x11-apps"
 
 missing=""
 for package in $packages; do

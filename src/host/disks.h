@@ -26,4 +26,8 @@ std::filesystem::path defaultDataDir();
 // "question-disk" inside it).
 std::optional<std::filesystem::path> bundledDisksDir();
 
+// What a host calls the disk in a drive: its folder's name, dashes as blanks
+// ("game disk"), or "(empty)".
+std::string diskLabel(const std::optional<std::filesystem::path>& folder);
+
 }  // namespace host
