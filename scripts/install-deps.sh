@@ -4,8 +4,9 @@
 set -eu
 
 packages="cmake g++ make libgtest-dev libbenchmark-dev console-setup-linux libpng-dev hershey-fonts-data libsdl2-dev libchafa-dev pkg-config tmux"
-# The window host's tests: a virtual X server, typed keys, the screen read back.
-packages="$packages xvfb xdotool x11-apps"
+# The window host's tests: a virtual X server, a window manager for full screen,
+# typed keys, and Xlib to read the screen back.
+packages="$packages xvfb xdotool openbox libx11-dev"
 
 missing=""
 for package in $packages; do
