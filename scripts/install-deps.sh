@@ -7,6 +7,8 @@ packages="cmake g++ make libgtest-dev libbenchmark-dev console-setup-linux libpn
 # The window host's tests: a virtual X server, a window manager for full screen,
 # typed keys, and Xlib to read the screen back.
 packages="$packages xvfb xdotool openbox libx11-dev"
+# Checks of what `cmake --install` puts on the desktop: the desktop entry and the man pages.
+packages="$packages desktop-file-utils groff-base"
 
 missing=""
 for package in $packages; do

@@ -47,7 +47,12 @@ struct WindowGame {
     game.emplace(arguments, display.environment(), log);
     window = display.findWindow("Kwizzo", 10s);
   }
-  std::string output() const { return kt::fs::exists(log) ? kt::readFile(log) : ""; }
+  // For a failure's message: whether the game still runs, and what it printed.
+  std::string output() {
+    const std::optional<int> status = game->wait(std::chrono::milliseconds(0));
+    return (status ? "the game ended with status " + std::to_string(*status) : std::string("the game runs")) +
+           "; it printed: " + (kt::fs::exists(log) ? kt::readFile(log) : "");
+  }
 
   kt::fs::path log;
   std::optional<kt::Spawned> game;
@@ -180,10 +185,12 @@ TEST(WindowHost, TheTitleBarSaysWhichDiskIsInWhichDriveAndF12SwapsThem) {
     return display.title(game.window);
   };
   EXPECT_EQ(waitForTitle("Kwizzo - A: game, B: questions"), "Kwizzo - A: game, B: questions");
+  EXPECT_EQ(display.windowClass(game.window), "kwizzo") << "the desktop entry's StartupWMClass";
   display.type(game.window, "F12");
   EXPECT_EQ(waitForTitle("Kwizzo - A: questions, B: game"), "Kwizzo - A: questions, B: game");
   display.type(game.window, "F12");
   EXPECT_EQ(waitForTitle("Kwizzo - A: game, B: questions"), "Kwizzo - A: game, B: questions");
+  EXPECT_EQ(display.windowClass(game.window), "kwizzo") << "the desktop entry's StartupWMClass";
 }
 
 class WindowEndTest : public testing::TestWithParam<const char*> {};

@@ -178,6 +178,17 @@ std::string XDisplay::title(unsigned long window) const {
   return out;
 }
 
+std::string XDisplay::windowClass(unsigned long window) const {
+  XClassHint hint{};
+  std::string out;
+  if (connection_ != nullptr && XGetClassHint(asDisplay(connection_), window, &hint) != 0) {
+    if (hint.res_class != nullptr) out = hint.res_class;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  return out;
+}
+
 unsigned long XDisplay::findWindow(const std::string& prefix, std::chrono::milliseconds limit) const {
   if (connection_ == nullptr) return 0;
   Display* display = asDisplay(connection_);

@@ -65,6 +65,8 @@ class XDisplay {
   // The window whose title starts with `prefix`, once it is on the screen; 0 after `limit`.
   unsigned long findWindow(const std::string& prefix, std::chrono::milliseconds limit) const;
   std::string title(unsigned long window) const;
+  // The class a desktop matches with its entry's StartupWMClass.
+  std::string windowClass(unsigned long window) const;
   std::optional<WindowGeometry> geometry(unsigned long window) const;
   // The window's pixels as the server shows them (empty when it cannot).
   host::Image capture(unsigned long window) const;
