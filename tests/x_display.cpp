@@ -212,7 +212,7 @@ unsigned long XDisplay::findWindow(const std::string& prefix, std::chrono::milli
     if (children != nullptr) XFree(children);
     return found;
   };
-  for (const auto end = Clock::now() + limit;; std::this_thread::sleep_for(10ms)) {
+  for (const auto end = Clock::now() + limit;; std::this_thread::sleep_for(2ms)) {
     if (const Window w = search(search, DefaultRootWindow(display), 0); w != 0) return w;
     if (Clock::now() >= end) return 0;
   }
@@ -232,12 +232,17 @@ std::optional<WindowGeometry> XDisplay::geometry(unsigned long window) const {
 
 host::Image XDisplay::capture(unsigned long window) const {
   const auto size = geometry(window);
-  if (!size || size->width <= 0 || size->height <= 0) return {};
+  if (!size) return {};
+  return capture(window, {0, 0, size->width, size->height});
+}
+
+host::Image XDisplay::capture(unsigned long window, const WindowGeometry& area) const {
+  if (connection_ == nullptr || area.width <= 0 || area.height <= 0) return {};
   Display* display = asDisplay(connection_);
-  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(size->width),
-                            static_cast<unsigned>(size->height), AllPlanes, ZPixmap);
+  XImage* image = XGetImage(display, window, area.x, area.y, static_cast<unsigned>(area.width),
+                            static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
   if (image == nullptr) return {};
-  host::Image out = host::Image::blank(size->width, size->height);
+  host::Image out = host::Image::blank(area.width, area.height);
   const auto shiftOf = [](unsigned long mask) {
     int shift = 0;
     while (mask != 0 && (mask & 1) == 0) mask >>= 1, ++shift;
@@ -246,8 +251,8 @@ host::Image XDisplay::capture(unsigned long window) const {
   const int red = shiftOf(image->red_mask);
   const int green = shiftOf(image->green_mask);
   const int blue = shiftOf(image->blue_mask);
-  for (int y = 0; y < size->height; ++y) {
-    for (int x = 0; x < size->width; ++x) {
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
       const unsigned long p = XGetPixel(image, x, y);
       out.put(x, y,
               static_cast<std::uint32_t>(((p & image->red_mask) >> red) << 16 | ((p & image->green_mask) >> green) << 8 |

@@ -68,8 +68,10 @@ class XDisplay {
   // The class a desktop matches with its entry's StartupWMClass.
   std::string windowClass(unsigned long window) const;
   std::optional<WindowGeometry> geometry(unsigned long window) const;
-  // The window's pixels as the server shows them (empty when it cannot).
+  // The window's pixels as the server shows them (empty when it cannot), or
+  // those of a rectangle of it.
   host::Image capture(unsigned long window) const;
+  host::Image capture(unsigned long window, const WindowGeometry& area) const;
   // What the window manager's close button does: WM_DELETE_WINDOW.
   void requestClose(unsigned long window) const;
   // Gives the window the keyboard and types xdotool's key names into it.

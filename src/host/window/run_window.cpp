@@ -11,6 +11,7 @@
 #include "host/realtime/realtime_core.h"
 #include "host/render/monitor_colours.h"
 #include "host/run_game.h"
+#include "host/window/deferred_sound.h"
 #include "host/window/window_host.h"
 
 namespace host {
@@ -22,40 +23,24 @@ bool set(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// How SDL is to run the window (before its video starts); what the player sets
-// in the environment (SDL_FRAMEBUFFER_ACCELERATION=1, say) comes first.
-void prepareSdl() {
-  // SIGINT and SIGTERM end the program as they do any other, not as a close button.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // The game may wait at a screen for hours: the desktop's screen saver may come.
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // The window's own pixels (on X, in memory shared with the server) rather
-  // than a graphics card's texture: a picture of a few hundred pixels a side
-  // needs no card, and without one the window opens in milliseconds and takes
-  // little memory. A video driver without such pixels keeps SDL's texture.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-}
-
 }  // namespace
 
 bool windowUsable() {
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;
-  prepareSdl();
+  WindowHost::prepareSdl();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   SDL_Window* probe = SDL_CreateWindow("Kwizzo", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-  const bool usable = probe != nullptr;
-  if (probe != nullptr) SDL_DestroyWindow(probe);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return usable;
+  if (probe == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  // The video stays started for the window the game opens next.
+  SDL_DestroyWindow(probe);
+  return true;
 }
 
 int runWindowHost(const Options& options, const pc::MachineConfig& config) {
-  prepareSdl();
   std::string error;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::cerr << "kwizzo: cannot open a window: " << SDL_GetError() << "\n";
-    return kUsageError;
-  }
   WindowHost window(monitorColours(options.monitor));
   if (!window.open(error)) {
     std::cerr << "kwizzo: cannot open a window: " << error << "\n";
@@ -63,10 +48,15 @@ int runWindowHost(const Options& options, const pc::MachineConfig& config) {
     return kUsageError;
   }
   SpeakerAudio audio;
-  const bool sound = audio.open(error);
-  if (!sound) logLine("no audio device (" + error + "): the game runs silent");
+  DeferredSound sound(audio);
+  window.afterFirstPicture([&] {
+    std::string why;
+    if (audio.open(why)) return;
+    sound.silence();
+    logLine("no audio device (" + why + "): the game runs silent");
+  });
   pc::Machine machine(config);
-  RealtimeCore core(window, sound ? &audio : nullptr);
+  RealtimeCore core(window, &sound);
   const pc::RunResult result = runGame(machine, core);
   core.presentNow(machine);
   audio.close();

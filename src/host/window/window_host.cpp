@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "host/disks.h"
 #include "host/log.h"
@@ -22,7 +23,22 @@ constexpr int kChangeGap_px = 18;
 
 WindowHost::~WindowHost() { close(); }
 
+void WindowHost::prepareSdl() {
+  // What the player sets in the environment (SDL_FRAMEBUFFER_ACCELERATION=1,
+  // say) comes before these.
+  // SIGINT and SIGTERM end the program as they do any other, not as a close button.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The game may wait at a screen for hours: the desktop's screen saver may come.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The window's own pixels (on X, in memory shared with the server) rather
+  // than a graphics card's texture: a picture of a few hundred pixels a side
+  // needs no card, and without one the window opens in milliseconds and takes
+  // little memory. A video driver without such pixels keeps SDL's texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 bool WindowHost::open(std::string& error) {
+  prepareSdl();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
@@ -78,6 +94,7 @@ void WindowHost::present(pc::Machine& machine, bool blinkVisible, bool everythin
   const bool drawn = show(pictures_.render(machine.shownAdapter(), options), everything);
   if (!drawn && !drawFailed_) logLine(std::string("cannot draw into the window: ") + SDL_GetError());
   drawFailed_ = !drawn;
+  if (drawn && afterFirstPicture_) std::exchange(afterFirstPicture_, nullptr)();
 }
 
 void WindowHost::useFormat(const SDL_PixelFormat& format) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,10 +30,15 @@ class WindowHost : public Frontend {
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
+  // How SDL is to run the window, before its video starts.
+  static void prepareSdl();
   // Opens the window at the largest whole multiple of 320x240 the desktop
   // holds; false (with the reason) when SDL cannot.
   bool open(std::string& error);
   void close();
+
+  // Something to do once the window shows the game's first picture.
+  void afterFirstPicture(std::function<void()> action) { afterFirstPicture_ = std::move(action); }
 
   void present(pc::Machine& machine, bool blinkVisible, bool everything) override;
   std::vector<HostEvent> waitForInput(WallTime deadline) override;
@@ -67,6 +73,7 @@ class WindowHost : public Frontend {
   bool fullScreen_ = false;
   bool hidden_ = false;  // minimised: the core was told the screen cannot be shown
   bool drawFailed_ = false;
+  std::function<void()> afterFirstPicture_;
 };
 
 }  // namespace host
