@@ -40,7 +40,7 @@ void makeFirstRunDisks(kt::Disks& disks) {
 // kwizzo in a window on the display, with these disks and options.
 struct WindowGame {
   WindowGame(const kt::XDisplay& display, const kt::Disks& disks, const std::vector<std::string>& options)
-      : log(disks.dir.path() / "window.out") {
+      : log(disks.dir.path() / "window.out"), display_(display) {
     std::vector<std::string> arguments = {KWIZZO_PROGRAM, "--log", "/dev/null", "--drive", "A=" + disks.game.string(),
                                           "--drive", "B=" + disks.questions.string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
@@ -51,10 +51,12 @@ struct WindowGame {
   std::string output() {
     const std::optional<int> status = game->wait(std::chrono::milliseconds(0));
     return (status ? "the game ended with status " + std::to_string(*status) : std::string("the game runs")) +
-           "; it printed: " + (kt::fs::exists(log) ? kt::readFile(log) : "");
+           "; it printed: " + (kt::fs::exists(log) ? kt::readFile(log) : "") + "\nthe windows on " + display_.name() +
+           ":\n" + display_.describeWindows();
   }
 
   kt::fs::path log;
+  const kt::XDisplay& display_;
   std::optional<kt::Spawned> game;
   unsigned long window = 0;
 };

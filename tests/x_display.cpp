@@ -131,23 +131,33 @@ XDisplay::XDisplay(int width, int height, bool windowManager) : windowManager_(w
     return;
   }
   if (!windowManager) return;
-  manager_.emplace(std::vector<std::string>{"openbox", "--sm-disable"}, environment(), std::filesystem::path());
-  // The manager is there once it has named its check window on the root.
+  managerLog_ = numberFile.string() + ".openbox";
+  manager_.emplace(std::vector<std::string>{"openbox", "--sm-disable"}, environment(), managerLog_);
+  // The manager is there once it frames a window that asks to be shown (it
+  // may have missed a request made while it was starting: ask again now and then).
   Display* display = asDisplay(connection_);
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-  for (const auto end = Clock::now() + 10s; Clock::now() < end; std::this_thread::sleep_for(10ms)) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type, &format,
-                           &items, &after, &data) == Success &&
-        data != nullptr) {
-      XFree(data);
-      if (items > 0) return;
+  const Window root = DefaultRootWindow(display);
+  const Window probe = XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0);
+  for (const auto end = Clock::now() + 10s; Clock::now() < end;) {
+    XMapWindow(display, probe);
+    XSync(display, False);
+    for (int i = 0; i < 50; ++i, std::this_thread::sleep_for(10ms)) {
+      Window rootOf = 0;
+      Window parent = 0;
+      Window* children = nullptr;
+      unsigned int count = 0;
+      if (XQueryTree(display, probe, &rootOf, &parent, &children, &count) != 0) {
+        if (children != nullptr) XFree(children);
+        if (parent != root) {
+          XDestroyWindow(display, probe);
+          XSync(display, False);
+          return;
+        }
+      }
     }
+    XUnmapWindow(display, probe);
   }
+  XDestroyWindow(display, probe);
   error_ = "the window manager (openbox) did not start";
   XCloseDisplay(display);
   connection_ = nullptr;
@@ -155,6 +165,7 @@ XDisplay::XDisplay(int width, int height, bool windowManager) : windowManager_(w
 
 XDisplay::~XDisplay() {
   if (manager_) manager_->stop();
+  if (!managerLog_.empty()) std::filesystem::remove(managerLog_);
   if (connection_ != nullptr) XCloseDisplay(asDisplay(connection_));
   if (server_) server_->stop();
 }
@@ -175,6 +186,34 @@ std::string XDisplay::title(unsigned long window) const {
     out = name;
     XFree(name);
   }
+  return out;
+}
+
+std::string XDisplay::describeWindows() const {
+  if (connection_ == nullptr) return "no connection";
+  Display* display = asDisplay(connection_);
+  std::string out;
+  if (manager_) {
+    out += std::string("the window manager ") + (manager_->running() ? "runs" : "ended") + ", printing: " +
+           readAll(managerLog_) + "\n";
+  }
+  const auto walk = [&](auto& self, Window under, int depth) -> void {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, under, &root, &parent, &children, &count) == 0) return;
+    for (unsigned int i = 0; i < count; ++i) {
+      XWindowAttributes attributes;
+      const bool known = XGetWindowAttributes(display, children[i], &attributes) != 0;
+      out += std::string(static_cast<std::size_t>(2 * depth), ' ') + std::to_string(children[i]) + " '" +
+             title(children[i]) + "' " + (known && attributes.map_state == IsViewable ? "shown" : "not shown") + " " +
+             std::to_string(known ? attributes.width : 0) + "x" + std::to_string(known ? attributes.height : 0) + "\n";
+      if (depth < 3) self(self, children[i], depth + 1);
+    }
+    if (children != nullptr) XFree(children);
+  };
+  walk(walk, DefaultRootWindow(display), 0);
   return out;
 }
 

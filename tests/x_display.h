@@ -65,6 +65,8 @@ class XDisplay {
   // The window whose title starts with `prefix`, once it is on the screen; 0 after `limit`.
   unsigned long findWindow(const std::string& prefix, std::chrono::milliseconds limit) const;
   std::string title(unsigned long window) const;
+  // The windows on the screen, their titles and whether they are shown (for failure messages).
+  std::string describeWindows() const;
   // The class a desktop matches with its entry's StartupWMClass.
   std::string windowClass(unsigned long window) const;
   std::optional<WindowGeometry> geometry(unsigned long window) const;
@@ -79,10 +81,11 @@ class XDisplay {
 
  private:
   std::optional<Spawned> server_;
-  std::optional<Spawned> manager_;
+  mutable std::optional<Spawned> manager_;  // asked whether it still runs
   void* connection_ = nullptr;  // Display*
   std::string name_;
   std::string error_;
+  std::filesystem::path managerLog_;
   bool windowManager_ = false;
 };
 
