@@ -11,6 +11,7 @@
 #include "host/window/key_map.h"
 #include "host/window/sharp_scaler.h"
 #include "host/window/viewport.h"
+#include "host/window/window_host.h"
 #include "pc/machine.h"
 
 namespace {
@@ -447,6 +448,90 @@ TEST(MonitorColours, EachMonitorInItsPhosphorsColourTheNormalLevelDimmer) {
   EXPECT_LE(std::max({white[0], white[1], white[2]}) - std::min({white[0], white[1], white[2]}), 24);
   EXPECT_EQ(host::monitorNamed("amber"), host::Monitor::Amber);
   EXPECT_EQ(host::monitorNamed("Green"), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+SDL_Event keyEvent(Uint32 type, SDL_Scancode scancode, Uint16 mod, bool repeat = false) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.keysym.scancode = scancode;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
+using host::HostEvent;
+using Kind = HostEvent::Kind;
+
+struct EventCase {
+  const char* what;
+  std::vector<SDL_Event> events;
+  std::vector<HostEvent> expected;
+};
+
+TEST(WindowEvents, WhatTheWindowsEventsMeanToTheGame) {
+  const SDL_Event quit = [] {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return e;
+  }();
+  const EventCase cases[] = {
+      {"a key", {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_NONE)}, {{Kind::Key, 0x1E61}}},
+      {"a held key repeats at the typematic rate",
+       {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_NONE), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_NONE, true),
+        keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_NONE, true), keyEvent(SDL_KEYUP, SDL_SCANCODE_A, KMOD_NONE)},
+       {{Kind::Key, 0x1E61}, {Kind::Key, 0x1E61}, {Kind::Key, 0x1E61}}},
+      {"the host's keys act once however long they are held",
+       {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F12, KMOD_NONE), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F12, KMOD_NONE, true),
+        keyEvent(SDL_KEYDOWN, SDL_SCANCODE_PAUSE, KMOD_LCTRL),
+        keyEvent(SDL_KEYDOWN, SDL_SCANCODE_PAUSE, KMOD_LCTRL, true)},
+       {{Kind::SwapDisks, 0}, {Kind::CtrlBreak, 0}}},
+      {"the close button is Ctrl-Break", {quit}, {{Kind::CtrlBreak, 0}}},
+      {"Alt 6 5 on the keypad types A when Alt is let go",
+       {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_LALT, KMOD_LALT), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_6, KMOD_LALT),
+        keyEvent(SDL_KEYUP, SDL_SCANCODE_KP_6, KMOD_LALT), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_5, KMOD_LALT),
+        keyEvent(SDL_KEYUP, SDL_SCANCODE_LALT, KMOD_NONE)},
+       {{Kind::Key, 0x0041}}},
+      {"another key between the digits spoils the code",
+       {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_6, KMOD_LALT), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_X, KMOD_LALT),
+        keyEvent(SDL_KEYUP, SDL_SCANCODE_LALT, KMOD_NONE)},
+       {{Kind::Key, 0x2D00}}},
+      {"full screen changes the window only", {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F11, KMOD_NONE)}, {}},
+      {"minimised: the screen cannot be shown; back: shown again",
+       {windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+        windowEvent(SDL_WINDOWEVENT_RESTORED), windowEvent(SDL_WINDOWEVENT_EXPOSED)},
+       {{Kind::Hide, 0}, {Kind::Show, 0}, {Kind::Redraw, 0}}},
+      {"uncovered or resized: drawn again",
+       {windowEvent(SDL_WINDOWEVENT_EXPOSED), windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)},
+       {{Kind::Redraw, 0}, {Kind::Redraw, 0}}},
+  };
+  for (const EventCase& c : cases) {
+    host::WindowHost window(host::monitorColours(host::Monitor::Green));  // never opened
+    std::vector<HostEvent> got;
+    for (const SDL_Event& e : c.events) window.handle(e, got);
+    EXPECT_EQ(got, c.expected) << c.what;
+  }
+  host::WindowHost window(host::monitorColours(host::Monitor::Green));
+  std::vector<HostEvent> got;
+  window.handle(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_RALT), got);
+  EXPECT_TRUE(window.fullScreen()) << "Alt+Enter";
+  window.handle(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F11, KMOD_NONE, true), got);
+  EXPECT_TRUE(window.fullScreen()) << "a held F11 toggles once";
+  window.handle(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F11, KMOD_NONE), got);
+  EXPECT_FALSE(window.fullScreen()) << "F11";
+  EXPECT_TRUE(got.empty());
 }
 
 }  // namespace

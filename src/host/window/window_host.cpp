@@ -158,6 +158,7 @@ bool WindowHost::show(const Image& image, bool everything) {
 
 void WindowHost::toggleFullScreen() {
   fullScreen_ = !fullScreen_;
+  if (window_ == nullptr) return;
   SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_ShowCursor(fullScreen_ ? SDL_DISABLE : SDL_ENABLE);
 }

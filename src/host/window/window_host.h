@@ -48,9 +48,12 @@ class WindowHost : public Frontend {
   bool show(const Image& image, bool everything);
   // "Kwizzo - A: game disk, B: question disk": which disk is in which drive.
   static std::string titleFor(pc::Machine& machine);
+  // What an event of the window means to the game (F11 and Alt+Enter change
+  // the window itself and give nothing).
+  void handle(const SDL_Event& event, std::vector<HostEvent>& events);
+  bool fullScreen() const { return fullScreen_; }
 
  private:
-  void handle(const SDL_Event& event, std::vector<HostEvent>& events);
   void handleKey(const SDL_KeyboardEvent& key, std::vector<HostEvent>& events);
   void toggleFullScreen();
   void useFormat(const SDL_PixelFormat& format);
