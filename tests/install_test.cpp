@@ -13,6 +13,7 @@ int shell(const std::string& command) {
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
+#ifdef KWIZZO_WITH_WINDOW
 // The width and height a PNG file's header gives.
 std::pair<int, int> pngSize(const kt::fs::path& path) {
   const std::string bytes = kt::readFile(path);
@@ -24,6 +25,7 @@ std::pair<int, int> pngSize(const kt::fs::path& path) {
   };
   return {word(16), word(20)};
 }
+#endif
 
 TEST(Install, ProgramsDisksManPagesAndTheDesktopEntry) {
   kt::TempDir dir;

@@ -23,9 +23,9 @@ constexpr int kChangeGap_px = 18;
 
 WindowHost::~WindowHost() { close(); }
 
+// SDL's hints for the window; what the player sets in the environment
+// (SDL_FRAMEBUFFER_ACCELERATION=1, say) wins over them.
 void WindowHost::prepareSdl() {
-  // What the player sets in the environment (SDL_FRAMEBUFFER_ACCELERATION=1,
-  // say) comes before these.
   // SIGINT and SIGTERM end the program as they do any other, not as a close button.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The game may wait at a screen for hours: the desktop's screen saver may come.
@@ -152,7 +152,12 @@ bool WindowHost::show(const Image& image, bool everything) {
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     updated = SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
   }
-  shown_ = image;
+  // What did not reach the window is drawn whole the next time.
+  if (updated) {
+    shown_ = image;
+  } else {
+    shown_.reset();
+  }
   return updated;
 }
 
