@@ -5,6 +5,11 @@
 set -eu
 
 packages="cmake g++ make libgtest-dev libbenchmark-dev libpng-dev hershey-fonts-data libsdl2-dev libchafa-dev libfreetype-dev fonts-pc pkg-config tmux"
+# The window host's tests: a virtual X server, a window manager for full screen,
+# typed keys, and Xlib to read the screen back.
+packages="$packages xvfb xdotool openbox libx11-dev"
+# Checks of what `cmake --install` puts on the desktop: the desktop entry and the man pages.
+packages="$packages desktop-file-utils groff-base"
 case "${1:-}" in
   "") ;;
   fuzz) packages="$packages clang libclang-rt-dev" ;;

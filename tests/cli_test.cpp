@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "host/options.h"
 #include "test_support.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST(KwizzoProgram, HelpVersionAndBadOptions) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("kwizzo ", 0), 0u);
   for (const char* bad : {"--frobnicate", "--adapters purple", "--drive Z=/tmp", "--drive A=/no/such/dir",
-                          "--current-drive Q", "--trace x", "--host script", "extra"}) {
+                          "--current-drive Q", "--trace x", "--host script", "--monitor purple", "--monitor", "extra"}) {
     const Result r = runCommand(kKwizzo + " " + bad, dir);
     EXPECT_EQ(r.status, 2) << bad;
     EXPECT_NE(r.err.find("kwizzo: "), std::string::npos) << bad;
@@ -70,6 +71,13 @@ TEST(KwizzoProgram, HelpListsTheHostsThisBuildHas) {
       EXPECT_NE(r.err.find(std::string("this build has no ") + name + " host"), std::string::npos) << r.err;
     }
   }
+}
+
+TEST(KwizzoOptions, TheMonitorIsGreenUnlessAmberOrWhiteIsAsked) {
+  EXPECT_EQ(host::parseOptions({}).options.monitor, host::Monitor::Green);
+  EXPECT_EQ(host::parseOptions({"--monitor", "amber"}).options.monitor, host::Monitor::Amber);
+  EXPECT_EQ(host::parseOptions({"--monitor=white"}).options.monitor, host::Monitor::White);
+  EXPECT_EQ(host::parseOptions({"--monitor", "blue"}).error, "--monitor takes green, amber or white, not 'blue'");
 }
 
 TEST(KwizzoProgram, ABadKeysFileStopsBeforeTheRunAndNamesTheLine) {

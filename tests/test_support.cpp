@@ -130,7 +130,7 @@ FailingSaves::FailingSaves(int error, int times, std::string name, pc::SaveStep 
   });
 }
 
-Trace run(const RunConfig& config, std::string_view keys) {
+Trace run(const RunConfig& config, std::string_view keys, const std::optional<fs::path>& shots) {
   host::KeysFile file = host::parseKeysFile(keys);
   if (!file.error.empty()) throw std::runtime_error("bad keys: " + file.error);
   pc::MachineConfig machine;
@@ -140,7 +140,7 @@ Trace run(const RunConfig& config, std::string_view keys) {
   machine.currentDrive = config.currentDrive;
   std::ostringstream out;
   Trace trace;
-  trace.status = host::runScript(machine, std::move(file.events), &out);
+  trace.status = host::runScript(machine, std::move(file.events), &out, nullptr, shots);
   std::istringstream lines(out.str());
   for (std::string line; std::getline(lines, line);) trace.events.push_back(testing_json::parse(line));
   return trace;

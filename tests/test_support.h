@@ -96,8 +96,9 @@ struct Trace {
   std::optional<int> exitStatus() const;
 };
 
-// Runs the program under the script host with these keys.
-Trace run(const RunConfig& config, std::string_view keys);
+// Runs the program under the script host with these keys (and its --shots
+// pictures in `shots`, when given).
+Trace run(const RunConfig& config, std::string_view keys, const std::optional<fs::path>& shots = std::nullopt);
 
 // The text of a screen event, cell by cell: row r from column c, n cells.
 std::string screenText(const Value& screen, int row, int column = 0, int cells = -1);

@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "host/web/web_host.h"
-#include "host/web/web_monitor.h"
+#include "host/render/monitor_colours.h"
 #include "host/web/web_speaker.h"
 #include "pc/machine.h"
 
 namespace {
+
+std::vector<std::uint8_t> rgbaOf(std::uint32_t rgb) {
+  return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb), 0xFF};
+}
 
 using namespace std::chrono_literals;
 using host::HostEvent;
@@ -85,7 +89,7 @@ class WebHostTest : public ::testing::Test {
 
   pc::Machine machine_{monoOnly()};
   FakePage page_;
-  host::WebHost host_{page_, *host::monitorNamed("green")};
+  host::WebHost host_{page_, host::monitorColours(host::Monitor::Green)};
 };
 
 TEST_F(WebHostTest, TheCanvasGetsAPictureOnlyWhenItChanged) {
@@ -101,18 +105,20 @@ TEST_F(WebHostTest, TheCanvasGetsAPictureOnlyWhenItChanged) {
   ASSERT_EQ(page_.frames.size(), 2u);
   const std::vector<std::uint8_t>& rgba = page_.frames[1];
   EXPECT_EQ((std::vector<std::uint8_t>{rgba[0], rgba[1], rgba[2], rgba[3]}),
-            (std::vector<std::uint8_t>{0x6C, 0xFF, 0x6C, 0xFF})) << "bright green, opaque";
+            rgbaOf(host::monitorColours(host::Monitor::Green).bright))
+      << "the green monitor's bright level, opaque";
 
   host_.present(machine_, true, true);
   EXPECT_EQ(page_.frames.size(), 3u) << "everything asked for: sent again though unchanged";
 
-  host_.setMonitor(*host::monitorNamed("amber"));
+  host_.setMonitor(host::monitorColours(host::Monitor::Amber));
   const auto events = host_.waitForInput(host::WallClock::now() + 10s);
   EXPECT_EQ(events, (std::vector<HostEvent>{{HostEvent::Kind::Redraw, 0}})) << "a new monitor redraws";
   host_.present(machine_, true, true);
   ASSERT_EQ(page_.frames.size(), 4u);
-  EXPECT_EQ(page_.frames[3][0], 0xFF);
-  EXPECT_EQ(page_.frames[3][1], 0xB7) << "bright amber";
+  EXPECT_EQ((std::vector<std::uint8_t>(page_.frames[3].begin(), page_.frames[3].begin() + 4)),
+            rgbaOf(host::monitorColours(host::Monitor::Amber).bright))
+      << "the amber monitor's bright level";
 }
 
 TEST_F(WebHostTest, WaitsSleepUntilTheDeadlineUnlessInputIsThere) {
@@ -137,15 +143,6 @@ TEST_F(WebHostTest, WaitsSleepUntilTheDeadlineUnlessInputIsThere) {
                                             {HostEvent::Kind::CtrlBreak, 0},
                                             {HostEvent::Kind::SwapDisks, 0}}));
   EXPECT_TRUE(host_.waitForInput(host::WallClock::now()).empty()) << "each event is handed over once";
-}
-
-TEST(WebMonitor, GreenByDefaultAmberAndTheAdaptersGreys) {
-  ASSERT_TRUE(host::monitorNamed(host::kDefaultMonitor));
-  EXPECT_EQ(host::monitorNamed(host::kDefaultMonitor)->bright, 0x6CFF6Cu);
-  EXPECT_EQ(host::monitorNamed("white")->normal, host::MonitorColours{}.normal) << "the script host's pictures";
-  EXPECT_EQ(host::monitorNamed("white")->bright, host::MonitorColours{}.bright);
-  EXPECT_TRUE(host::monitorNamed("amber"));
-  EXPECT_FALSE(host::monitorNamed("blue"));
 }
 
 TEST(WebTone, SoundsWhileTheSpeakerFollowsTheTimerAtAPitchOneHears) {

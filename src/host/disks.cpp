@@ -118,6 +118,14 @@ fs::path defaultDataDir() {
   return fs::path(home != nullptr ? home : ".") / ".local" / "share" / "kwizzo";
 }
 
+std::string diskLabel(const std::optional<fs::path>& folder) {
+  if (!folder) return "(empty)";
+  std::string name = folder->filename().string();
+  if (name.empty()) name = folder->parent_path().filename().string();  // a folder given as "dir/"
+  for (char& c : name) c = c == '-' ? ' ' : c;
+  return name;
+}
+
 std::optional<fs::path> bundledDisksDir() {
   std::error_code error;
   const fs::path exe = fs::read_symlink("/proc/self/exe", error);

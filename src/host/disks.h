@@ -49,4 +49,8 @@ std::string seedDisk(const std::filesystem::path& disk, const std::vector<std::f
 // (".NAME.XXXXXX"); only a run that holds the folder's lock may call it.
 void removeAbandonedSaves(const std::filesystem::path& folder);
 
+// What a host calls the disk in a drive: its folder's name, dashes as blanks
+// ("game disk"), or "(empty)".
+std::string diskLabel(const std::optional<std::filesystem::path>& folder);
+
 }  // namespace host

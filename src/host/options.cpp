@@ -37,6 +37,8 @@ std::string usageText(const std::vector<std::string>& hostNames) {
     "\n"
     "The virtual PC:\n"
     "  --adapters KIND       display adapters fitted: mono, colour or both (default)\n"
+    "  --monitor COLOUR      the window's monochrome monitor: green (default), amber\n"
+    "                        or white\n"
     "  --drive X=DIR         mount folder DIR as drive X (A to D); repeatable; any\n"
     "                        --drive replaces the default disks\n"
     "  --current-drive X     the drive the game starts on (default A)\n"
@@ -89,7 +91,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       continue;
     }
     static const std::vector<std::string> kWithValue = {
-        "--host", "--keys", "--trace", "--wav", "--shots", "--adapters", "--drive", "--current-drive",
+        "--host", "--keys", "--trace", "--wav", "--shots", "--adapters", "--monitor", "--drive", "--current-drive",
         "--data", "--log"};
     bool known = false;
     for (const auto& option : kWithValue) known = known || option == name;
@@ -127,6 +129,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       } else {
         return fail("--adapters takes mono, colour or both, not " + quote(*v));
       }
+    } else if (name == "--monitor") {
+      const auto monitor = monitorNamed(*v);
+      if (!monitor) return fail("--monitor takes green, amber or white, not '" + *v + "'");
+      o.monitor = *monitor;
     } else if (name == "--drive") {
       const auto eq = v->find('=');
       const auto letter = driveLetter(v->substr(0, eq));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/render/monitor_colours.h"
+
 namespace host {
 
 enum class HostKind { Default, Script, Terminal, Window };
@@ -24,6 +26,7 @@ struct Options {
   std::optional<std::filesystem::path> shotsDir;  // a PNG of each screen of the trace
   bool monoAdapter = true;
   bool colourAdapter = true;
+  Monitor monitor = Monitor::Green;  // how the window shows the monochrome adapter
   std::array<std::optional<std::filesystem::path>, 4> drives{};
   bool drivesGiven = false;
   char currentDrive = 'A';

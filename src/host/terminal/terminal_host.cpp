@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pc/dos_services.h"
+#include "host/disks.h"
+#include "host/exit_message.h"
 #include "pc/screen.h"
 
 namespace host {
@@ -19,13 +20,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kEscapeTimeout = 30ms;
 
-std::string driveLabel(const std::optional<std::filesystem::path>& folder) {
-  if (!folder) return "(empty)";
-  std::string name = folder->filename().string();
-  for (char& c : name) c = c == '-' ? ' ' : c;
-  return name;
-}
-
 }  // namespace
 
 TerminalHost::TerminalHost(TerminalIo& terminal)
@@ -34,7 +28,7 @@ TerminalHost::TerminalHost(TerminalIo& terminal)
       depth_(colourDepthFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM"))) {}
 
 std::string TerminalHost::statusLine(pc::Machine& machine) const {
-  return " A: " + driveLabel(machine.dos().mounted('A')) + "   B: " + driveLabel(machine.dos().mounted('B')) +
+  return " A: " + diskLabel(machine.dos().mounted('A')) + "   B: " + diskLabel(machine.dos().mounted('B')) +
          "   (F12 swaps them, F11 redraws)";
 }
 
@@ -161,28 +155,10 @@ std::vector<HostEvent> TerminalHost::waitForInput(WallTime deadline) {
 }
 
 int TerminalHost::finish(pc::Machine& machine, const pc::RunResult& result) {
-  const pc::Screen screen = pc::readScreen(machine);
+  const std::string fatal = fatalErrorText(machine, result);
   terminal_.close();
-  if (result.programEnded && result.status != 0 && result.status != pc::kCtrlBreakStatus) {
-    // A fatal error: its message stays readable on the real terminal.
-    int last = -1;
-    for (int row = 0; row < screen.rows; ++row) {
-      for (int column = 0; column < screen.columns; ++column) {
-        if (screen.character(row, column) != ' ' && screen.character(row, column) != 0) last = row;
-      }
-    }
-    std::string text;
-    for (int row = 0; row <= last; ++row) {
-      std::string line;
-      for (int column = 0; column < screen.columns; ++column) {
-        const std::uint8_t c = screen.character(row, column);
-        line += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : ' ';
-      }
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      text += line + "\n";
-    }
-    terminal_.write(text);
-  }
+  // A fatal error's message stays readable on the real terminal.
+  if (!fatal.empty()) terminal_.write(fatal);
   return result.programEnded ? result.status : 0;
 }
 

@@ -13,7 +13,7 @@
 #include "host/realtime/realtime_core.h"
 #include "host/run_game.h"
 #include "host/web/web_host.h"
-#include "host/web/web_monitor.h"
+#include "host/render/monitor_colours.h"
 #include "host/web/web_speaker.h"
 #include "pc/machine.h"
 
@@ -97,11 +97,11 @@ EMSCRIPTEN_KEEPALIVE void kwizzo_web_visible(int visible) {
   if (gHost) gHost->post({visible != 0 ? host::HostEvent::Kind::Show : host::HostEvent::Kind::Hide, 0});
 }
 
-// 1 when the name is a monitor of web_monitor.h.
+// 1 when the name is a monitor of monitor_colours.h: green, amber or white.
 EMSCRIPTEN_KEEPALIVE int kwizzo_web_set_monitor(const char* name) {
-  const auto colours = host::monitorNamed(name);
-  if (!colours || !gHost) return 0;
-  gHost->setMonitor(*colours);
+  const auto monitor = host::monitorNamed(name);
+  if (!monitor || !gHost) return 0;
+  gHost->setMonitor(host::monitorColours(*monitor));
   return 1;
 }
 
@@ -118,8 +118,8 @@ EMSCRIPTEN_KEEPALIVE void kwizzo_web_restart() { gRestart = true; }
 
 int main(int argc, char** argv) {
   host::setLogFile("/dev/stderr");  // the browser's console
-  const auto monitor = host::monitorNamed(argc > 1 ? argv[1] : host::kDefaultMonitor);
-  gHost = std::make_unique<host::WebHost>(gPage, monitor.value_or(*host::monitorNamed(host::kDefaultMonitor)));
+  const auto monitor = argc > 1 ? host::monitorNamed(argv[1]) : std::nullopt;
+  gHost = std::make_unique<host::WebHost>(gPage, host::monitorColours(monitor.value_or(host::Monitor::Green)));
   while (true) {
     runOnce();
     gRestart = false;

@@ -1,0 +1,178 @@
+// The window host measured on an Xvfb server of its own: the CPU it uses and
+// the memory it holds while the game waits at the title, the time from the
+// start of the program to its first picture in the window, and the time to
+// present a frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "bench_disks.h"
+#include "host/null/null_host.h"
+#include "host/render/monitor_colours.h"
+#include "host/render/screen_renderer.h"
+#include "host/run_game.h"
+#include "host/window/window_host.h"
+#include "x_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// The game at its title in a window of the display, the host chosen as on a
+// desktop (the window, since there is a display).
+kt::Spawned startGame(const kt::XDisplay& display, const bench::Disks& disks) {
+  return kt::Spawned({KWIZZO_PROGRAM, "--adapters", "mono", "--log", "/dev/null", "--drive",
+                      "A=" + (disks.root / "game").string(), "--drive", "B=" + (disks.root / "questions").string()},
+                     display.environment(), {});
+}
+
+double cpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string field;
+  double ticks = 0;
+  for (int i = 1; i <= 15 && stat >> field; ++i) {
+    if (i == 14 || i == 15) ticks += std::stod(field);
+  }
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// A line of /proc/PID/status in MiB ("VmRSS", "VmHWM").
+double statusMiB(pid_t pid, const std::string& name) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(name + ":", 0) == 0) return std::stod(line.substr(name.size() + 1)) / 1024.0;
+  }
+  return 0;
+}
+
+void BM_WindowWaitingAtTheTitle(benchmark::State& state) {
+  const bench::Disks disks(40);
+  for (auto _ : state) {
+    const kt::XDisplay display(1280, 1024);
+    if (!display.ready()) {
+      state.SkipWithError(display.error().c_str());
+      return;
+    }
+    kt::Spawned game = startGame(display, disks);
+    if (display.findWindow("Kwizzo", 10s) == 0) {
+      state.SkipWithError("no window");
+      return;
+    }
+    std::this_thread::sleep_for(1500ms);  // the title drawn; its frame blinks
+    const double before = cpuSeconds(game.pid());
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(5s);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.counters["cpu_percent"] = 100.0 * (cpuSeconds(game.pid()) - before) / seconds;
+    state.counters["resident_MiB"] = statusMiB(game.pid(), "VmRSS");
+    state.counters["peak_resident_MiB"] = statusMiB(game.pid(), "VmHWM");
+  }
+}
+
+// From the start of the program to the first of the game's pixels in its window.
+void BM_WindowStartToFirstFrame(benchmark::State& state) {
+  const bench::Disks disks(40);
+  const kt::XDisplay display(1280, 1024);
+  if (!display.ready()) {
+    state.SkipWithError(display.error().c_str());
+    return;
+  }
+  double totalMs = 0;
+  double cpuMs = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    kt::Spawned game = startGame(display, disks);
+    unsigned long window = 0;
+    while (window == 0 && Clock::now() - start < 10s) window = display.findWindow("Kwizzo", 0ms);
+    // The title's top rows are the backdrop's blocks: light from the first row of cells.
+    bool drawn = false;
+    while (!drawn && Clock::now() - start < 10s) {
+      const host::Image corner = display.capture(window, {8, 8, 16, 16});
+      for (int y = 0; y < corner.height && !drawn; ++y) {
+        for (int x = 0; x < corner.width && !drawn; ++x) drawn = corner.rgbAt(x, y) != 0;
+      }
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    // What of that the program itself spent on the processor; the rest is
+    // waiting, mostly on the X server's answers.
+    cpuMs += 1000.0 * cpuSeconds(game.pid());
+    if (!drawn) {
+      state.SkipWithError("the window stayed black");
+      return;
+    }
+    totalMs += ms;
+    state.SetIterationTime(ms / 1000.0);
+    game.stop();
+  }
+  state.counters["first_frame_ms"] = totalMs / static_cast<double>(state.iterations());
+  state.counters["its_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
+}
+
+// The title's two blink phases, rendered from a run of the game to its first wait.
+std::pair<host::Image, host::Image> titlePictures(const bench::Disks& disks) {
+  pc::MachineConfig config;
+  config.colourAdapter = false;
+  config.drives[0] = disks.root / "game";
+  config.drives[1] = disks.root / "questions";
+  pc::Machine machine(config);
+  host::NullHost platform;
+  host::runGame(machine, platform);
+  host::RenderOptions options;
+  options.monitor = host::monitorColours(host::Monitor::Green);
+  const host::Image visible = host::renderScreen(machine.shownAdapter(), options);
+  options.blinkVisible = false;
+  return {visible, host::renderScreen(machine.shownAdapter(), options)};
+}
+
+host::Image randomPicture(int width, int height) {
+  std::mt19937 random(7);
+  host::Image image = host::Image::blank(width, height);
+  for (auto& byte : image.rgb) byte = static_cast<std::uint8_t>(random() & 0xAA);
+  return image;
+}
+
+// Presenting in a window of 1280x960: the whole title, the title's blink (the
+// rows of cells that change), and a whole 320x200 picture of random pixels.
+void BM_WindowPresent(benchmark::State& state) {
+  const kt::XDisplay display(1280, 1024);
+  if (!display.ready()) {
+    state.SkipWithError(display.error().c_str());
+    return;
+  }
+  ::setenv("DISPLAY", display.name().c_str(), 1);
+  const bench::Disks disks(40);
+  const auto [visible, hidden] = titlePictures(disks);
+  const host::Image colour = randomPicture(320, 200);
+  host::WindowHost window(host::monitorColours(host::Monitor::Green));
+  std::string error;
+  if (!window.open(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const int kind = static_cast<int>(state.range(0));
+  bool phase = false;
+  window.show(visible, true);
+  for (auto _ : state) {
+    phase = !phase;
+    switch (kind) {
+      case 0: window.show(visible, true); break;
+      case 1: window.show(phase ? hidden : visible, false); break;
+      default: window.show(colour, true); break;
+    }
+  }
+  state.SetLabel(kind == 0 ? "whole title 720x350" : kind == 1 ? "title blink" : "whole 320x200");
+  window.close();
+}
+
+}  // namespace
+
+BENCHMARK(BM_WindowWaitingAtTheTitle)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_WindowStartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_WindowPresent)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();

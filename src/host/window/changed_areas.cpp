@@ -1,0 +1,47 @@
+#include "host/window/changed_areas.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace host {
+
+std::vector<PixelRect> changedAreas(const Image& before, const Image& after, int bandHeight_px, int gap_px) {
+  std::vector<PixelRect> areas;
+  if (before.width != after.width || before.height != after.height || bandHeight_px <= 0) return areas;
+  const std::size_t rowBytes = 3 * static_cast<std::size_t>(after.width);
+  std::vector<bool> changed(static_cast<std::size_t>(after.width));
+  for (int top = 0; top < after.height; top += bandHeight_px) {
+    const int bottom = std::min(after.height, top + bandHeight_px);
+    bool any = false;
+    std::fill(changed.begin(), changed.end(), false);
+    for (int y = top; y < bottom; ++y) {
+      const std::uint8_t* a = before.rgb.data() + static_cast<std::size_t>(y) * rowBytes;
+      const std::uint8_t* b = after.rgb.data() + static_cast<std::size_t>(y) * rowBytes;
+      if (std::memcmp(a, b, rowBytes) == 0) continue;
+      any = true;
+      for (int x = 0; x < after.width; ++x) {
+        if (a[3 * x] != b[3 * x] || a[3 * x + 1] != b[3 * x + 1] || a[3 * x + 2] != b[3 * x + 2]) {
+          changed[static_cast<std::size_t>(x)] = true;
+        }
+      }
+    }
+    if (!any) continue;
+    int x = 0;
+    while (x < after.width) {
+      if (!changed[static_cast<std::size_t>(x)]) {
+        ++x;
+        continue;
+      }
+      const int left = x;
+      int right = x;  // the last changed column of the run
+      for (++x; x < after.width && x - right <= gap_px; ++x) {
+        if (changed[static_cast<std::size_t>(x)]) right = x;
+      }
+      areas.push_back({left, top, right - left + 1, bottom - top});
+      x = right + 1;
+    }
+  }
+  return areas;
+}
+
+}  // namespace host

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <vector>
+
+#include "host/render/image.h"
+#include "host/window/sharp_scaler.h"
+
+namespace host {
+
+// Where two pictures of one size differ: in each band of `bandHeight_px` rows
+// (a row of text cells), the runs of columns that differ in any of its rows,
+// runs less than `gap_px` apart taken as one. Bands that do not differ give none.
+std::vector<PixelRect> changedAreas(const Image& before, const Image& after, int bandHeight_px, int gap_px);
+
+}  // namespace host

@@ -1,0 +1,70 @@
+#include "host/window/run_window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "host/audio/speaker_audio.h"
+#include "host/exit_message.h"
+#include "host/log.h"
+#include "host/realtime/realtime_core.h"
+#include "host/render/monitor_colours.h"
+#include "host/run_game.h"
+#include "host/window/deferred_sound.h"
+#include "host/window/window_host.h"
+
+namespace host {
+
+namespace {
+
+bool set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+bool windowUsable() {
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;
+  WindowHost::prepareSdl();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_Window* probe = SDL_CreateWindow("Kwizzo", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+  if (probe == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  // The video stays started for the window the game opens next.
+  SDL_DestroyWindow(probe);
+  return true;
+}
+
+int runWindowHost(const Options& options, const pc::MachineConfig& config) {
+  std::string error;
+  WindowHost window(monitorColours(options.monitor));
+  if (!window.open(error)) {
+    std::cerr << "kwizzo: cannot open a window: " << error << "\n";
+    logLine("cannot open a window: " + error);
+    return kUsageError;
+  }
+  SpeakerAudio audio;
+  DeferredSound sound(audio);
+  window.afterFirstPicture([&] {
+    std::string why;
+    if (audio.open(why)) return;
+    sound.silence();
+    logLine("no audio device (" + why + "): the game runs silent");
+  });
+  pc::Machine machine(config);
+  RealtimeCore core(window, &sound);
+  const pc::RunResult result = runGame(machine, core);
+  core.presentNow(machine);
+  audio.close();
+  window.close();
+  // A fatal error's message stays readable after the window is gone.
+  if (const std::string fatal = fatalErrorText(machine, result); !fatal.empty()) std::cerr << fatal;
+  SDL_Quit();
+  return result.programEnded ? result.status : 0;
+}
+
+}  // namespace host

@@ -1,0 +1,71 @@
+// What `cmake --install` puts on a computer: the programs, the bundled disks,
+// the man pages and, with the window host, the desktop entry and its icons.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "test_support.h"
+
+namespace {
+
+int shell(const std::string& command) {
+  const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+#ifdef KWIZZO_WITH_WINDOW
+// The width and height a PNG file's header gives.
+std::pair<int, int> pngSize(const kt::fs::path& path) {
+  const std::string bytes = kt::readFile(path);
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+  const auto word = [&](std::size_t at) {
+    int value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  return {word(16), word(20)};
+}
+#endif
+
+TEST(Install, ProgramsDisksManPagesAndTheDesktopEntry) {
+  kt::TempDir dir;
+  const kt::fs::path prefix = dir.path() / "usr";
+  ASSERT_EQ(shell("cmake --install " KWIZZO_BUILD_DIR " --prefix " + prefix.string() + " >" +
+                  (dir.path() / "install.log").string() + " 2>&1"),
+            0)
+      << kt::readFile(dir.path() / "install.log");
+  for (const char* file : {"bin/kwizzo", "bin/kwizzo-bank", "bin/kwizzo-font", "share/kwizzo/disks/game-disk/qg.fnt",
+                           "share/kwizzo/disks/game-disk/hiscore.dat", "share/kwizzo/disks/question-disk/CATEGORY.A",
+                           "share/kwizzo/disks/question-disk/CATEGORY.D"}) {
+    EXPECT_TRUE(kt::fs::is_regular_file(prefix / file)) << file;
+  }
+  // The man pages read without a warning from troff.
+  for (const char* page : {"share/man/man6/kwizzo.6", "share/man/man1/kwizzo-bank.1", "share/man/man1/kwizzo-font.1"}) {
+    ASSERT_TRUE(kt::fs::is_regular_file(prefix / page)) << page;
+    const kt::fs::path warnings = dir.path() / "troff.txt";
+    EXPECT_EQ(shell("groff -man -ww -z " + (prefix / page).string() + " 2>" + warnings.string()), 0) << page;
+    EXPECT_EQ(kt::readFile(warnings), "") << page;
+  }
+  // The installed game finds its bundled disks beside it and makes the player's disks from them.
+  const kt::fs::path data = dir.path() / "data";
+  EXPECT_EQ(shell("printf 'n\\n' | " + (prefix / "bin/kwizzo").string() + " --keys - --adapters mono --data " +
+                  data.string() + " >/dev/null"),
+            0);
+  EXPECT_TRUE(kt::fs::is_regular_file(data / "question-disk" / "CATEGORY.B"));
+#ifdef KWIZZO_WITH_WINDOW
+  const kt::fs::path entry = prefix / "share/applications/kwizzo.desktop";
+  ASSERT_TRUE(kt::fs::is_regular_file(entry));
+  const kt::fs::path report = dir.path() / "desktop.txt";
+  EXPECT_EQ(shell("desktop-file-validate " + entry.string() + " >" + report.string() + " 2>&1"), 0)
+      << kt::readFile(report);
+  const std::string text = kt::readFile(entry);
+  EXPECT_NE(text.find("\nExec=kwizzo\n"), std::string::npos);
+  EXPECT_NE(text.find("\nIcon=kwizzo\n"), std::string::npos);
+  for (const int size : {64, 128, 256}) {
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
+    EXPECT_EQ(pngSize(prefix / "share/icons/hicolor" / name / "apps/kwizzo.png"), std::make_pair(size, size)) << name;
+  }
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// The window host end to end, on an X server of the test's own: games typed
+// into the real window with xdotool and its pixels read back from the server,
+// against the script host's --shots pictures for the same keys; full screen;
+// the ways to end the program.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <thread>
+
+#include "host/render/monitor_colours.h"
+#include "scenario_support.h"
+#include "window_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kScreenLimit = 15s;
+
+// Every file on the disks, by name.
+std::map<std::string, std::string> filesOf(const kt::Disks& disks) {
+  std::map<std::string, std::string> files;
+  for (const kt::fs::path& folder : {disks.game, disks.questions}) {
+    for (const auto& entry : kt::fs::directory_iterator(folder)) {
+      files[folder.filename().string() + "/" + entry.path().filename().string()] = kt::readFile(entry.path());
+    }
+  }
+  return files;
+}
+
+// Disks for a first run: no settings yet, and the bundled game disk's stroke font.
+void makeFirstRunDisks(kt::Disks& disks) {
+  kt::makeDisks(disks, std::nullopt);
+  for (const auto& entry : kt::fs::directory_iterator(kt::fs::path(KWIZZO_BUNDLED_DISKS) / "game-disk")) {
+    if (entry.path().filename() == "qg.dat") continue;
+    kt::fs::copy_file(entry.path(), disks.game / entry.path().filename(), kt::fs::copy_options::overwrite_existing);
+  }
+}
+
+// kwizzo in a window on the display, with these disks and options.
+struct WindowGame {
+  WindowGame(const kt::XDisplay& display, const kt::Disks& disks, const std::vector<std::string>& options)
+      : log(disks.dir.path() / "window.out"), display_(display) {
+    std::vector<std::string> arguments = {KWIZZO_PROGRAM, "--log", "/dev/null", "--drive", "A=" + disks.game.string(),
+                                          "--drive", "B=" + disks.questions.string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    game.emplace(arguments, display.environment(), log);
+    window = display.findWindow("Kwizzo", 10s);
+  }
+  // For a failure's message: whether the game still runs, and what it printed.
+  std::string output() {
+    const std::optional<int> status = game->wait(std::chrono::milliseconds(0));
+    return (status ? "the game ended with status " + std::to_string(*status) : std::string("the game runs")) +
+           "; it printed: " + (kt::fs::exists(log) ? kt::readFile(log) : "") + "\nthe windows on " + display_.name() +
+           ":\n" + display_.describeWindows();
+  }
+
+  kt::fs::path log;
+  const kt::XDisplay& display_;
+  std::optional<kt::Spawned> game;
+  unsigned long window = 0;
+};
+
+std::string xdotoolName(const std::string& key) { return key == "Space" ? "space" : key; }
+
+struct Display {
+  const char* name;
+  bool colour;
+  std::vector<std::string> options;
+  host::Monitor monitor;
+  std::vector<std::string> firstRun;  // the settings menu's keys
+};
+
+void PrintTo(const Display& d, std::ostream* out) { *out << d.name; }
+
+class WindowGameTest : public testing::TestWithParam<Display> {};
+
+// The first run's settings menu, the title, the notice, no instructions,
+// category 1 and Novice, each screen as the script host showed it, then the
+// first question answered at the first step of its countdown; the settings
+// saved are the script host's, and Ctrl+Pause ends the game without a change.
+TEST_P(WindowGameTest, AFirstRunAndAQuestionShowWhatTheScriptHostShows) {
+  const Display& d = GetParam();
+  std::vector<std::string> keys = d.firstRun;
+  for (const char* k : {"Space", "Space", "n", "1", "n"}) keys.emplace_back(k);
+  std::string keysFile;
+  for (const std::string& k : keys) keysFile += k + "\n";
+  keysFile += "Space\n+0 " + kt::rightKey(0) + "\n";
+
+  kt::Disks scripted;
+  makeFirstRunDisks(scripted);
+  const kt::fs::path shotsDir = scripted.dir.folder("shots");
+  const kt::Trace trace = kt::run(kt::RunConfig::forDisks(scripted, d.colour), keysFile, shotsDir);
+  ASSERT_TRUE(trace.ended());
+  const std::vector<kt::Shot> shots = kt::shotsOf(trace, shotsDir);
+  ASSERT_EQ(shots.size(), keys.size() + 2) << "a screen before each key, and the question answered";
+
+  const kt::XDisplay display(1280, 1024);
+  ASSERT_TRUE(display.ready()) << display.error();
+  kt::Disks disks;
+  makeFirstRunDisks(disks);
+  WindowGame game(display, disks, d.options);
+  ASSERT_NE(game.window, 0u) << game.output();
+  const host::MonitorColours mono = host::monitorColours(d.monitor);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    ASSERT_EQ(kt::waitForShot(display, game.window, shots[i], mono, kScreenLimit), "")
+        << d.name << ", screen " << i << ":\n" << kt::screenDump(*shots[i].screen);
+    display.type(game.window, xdotoolName(keys[i]));
+  }
+  // The answer waits in the buffer while the question is read out.
+  ASSERT_EQ(kt::waitForShot(display, game.window, shots[keys.size()], mono, kScreenLimit), "") << d.name;
+  display.type(game.window, "space " + kt::rightKey(0));
+  const kt::Shot& answered = shots.back();
+  ASSERT_EQ(kt::waitForShot(display, game.window, answered, mono, kScreenLimit), "")
+      << d.name << ", the question:\n" << kt::screenDump(*answered.screen);
+  EXPECT_NE(kt::screenDump(*answered.screen).find("Question 1-0"), std::string::npos);
+
+  EXPECT_EQ(kt::readFile(disks.game / "qg.dat"), kt::readFile(scripted.game / "qg.dat"));
+  const auto before = filesOf(disks);
+  EXPECT_EQ(before, filesOf(scripted)) << "every file as the script host left it";
+  display.type(game.window, "ctrl+Pause");
+  EXPECT_EQ(game.game->wait(10s), 1) << game.output();
+  EXPECT_EQ(filesOf(disks), before) << "Ctrl-Break saves nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDisplays, WindowGameTest,
+                         testing::Values(Display{"monochrome, amber", false, {"--monitor", "amber", "--adapters", "mono"},
+                                                 host::Monitor::Amber, {"n", "a", "b", "c", "d", "a", "b", "y"}},
+                                         Display{"colour", true, {"--adapters", "both"}, host::Monitor::Green,
+                                                 {"n", "a", "b", "c", "d", "a", "b", "y", "y"}}),
+                         [](const testing::TestParamInfo<Display>& param) {
+                           return param.index == 0 ? std::string("Monochrome") : std::string("Colour");
+                         });
+
+// The title of a game with its settings made, as the script host shows it.
+kt::Shot titleShot(const kt::Disks& disks, const kt::fs::path& dir, kt::Trace& trace) {
+  trace = kt::run(kt::RunConfig::forDisks(disks), "", dir);
+  const auto shots = kt::shotsOf(trace, dir);
+  return shots.empty() ? kt::Shot{} : shots.front();
+}
+
+TEST(WindowHost, FullScreenAndBackKeepTheScreenAtFourToThree) {
+  kt::Disks disks;
+  kt::makeDisks(disks, kt::monoSettings());
+  kt::Trace trace;
+  const kt::Shot title = titleShot(disks, disks.dir.folder("shots"), trace);
+  ASSERT_NE(title.screen, nullptr);
+  const kt::XDisplay display(1600, 900, true);
+  ASSERT_TRUE(display.ready()) << display.error();
+  WindowGame game(display, disks, {"--adapters", "mono"});
+  ASSERT_NE(game.window, 0u) << game.output();
+  const host::MonitorColours green = host::monitorColours(host::Monitor::Green);
+  // Three times 320x240 leaves room for a title bar on a screen 900 high.
+  const auto opened = display.geometry(game.window);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->width, 960);
+  EXPECT_EQ(opened->height, 720);
+  ASSERT_EQ(kt::waitForShot(display, game.window, title, green, kScreenLimit), "") << "in the window";
+
+  const auto waitForSize = [&](int width, int height) {
+    for (int i = 0; i < 250; ++i) {
+      const auto g = display.geometry(game.window);
+      if (g && g->width == width && g->height == height) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  };
+  display.type(game.window, "F11");
+  ASSERT_TRUE(waitForSize(1600, 900)) << "F11: the whole screen";
+  EXPECT_EQ(display.geometry(game.window)->x, 0);
+  // 1200x900 in the middle, black bars left and right.
+  ASSERT_EQ(kt::waitForShot(display, game.window, title, green, kScreenLimit), "") << "full screen";
+  display.type(game.window, "alt+Return");
+  ASSERT_TRUE(waitForSize(960, 720)) << "Alt+Enter: back to the window";
+  ASSERT_EQ(kt::waitForShot(display, game.window, title, green, kScreenLimit), "") << "back in the window";
+}
+
+TEST(WindowHost, TheTitleBarSaysWhichDiskIsInWhichDriveAndF12SwapsThem) {
+  kt::Disks disks;
+  kt::makeDisks(disks, kt::monoSettings());
+  const kt::XDisplay display(1280, 1024);
+  ASSERT_TRUE(display.ready()) << display.error();
+  WindowGame game(display, disks, {"--adapters", "mono"});
+  ASSERT_NE(game.window, 0u) << game.output();
+  const auto waitForTitle = [&](const std::string& text) {
+    for (int i = 0; i < 250 && display.title(game.window) != text; ++i) std::this_thread::sleep_for(20ms);
+    return display.title(game.window);
+  };
+  EXPECT_EQ(waitForTitle("Kwizzo - A: game, B: questions"), "Kwizzo - A: game, B: questions");
+  EXPECT_EQ(display.windowClass(game.window), "kwizzo") << "the desktop entry's StartupWMClass";
+  display.type(game.window, "F12");
+  EXPECT_EQ(waitForTitle("Kwizzo - A: questions, B: game"), "Kwizzo - A: questions, B: game");
+  display.type(game.window, "F12");
+  EXPECT_EQ(waitForTitle("Kwizzo - A: game, B: questions"), "Kwizzo - A: game, B: questions");
+  EXPECT_EQ(display.windowClass(game.window), "kwizzo") << "the desktop entry's StartupWMClass";
+}
+
+class WindowEndTest : public testing::TestWithParam<const char*> {};
+
+// At the title, the close button and Ctrl+Pause each end the program as
+// Ctrl-Break did under DOS: exit status 1, and no file written.
+TEST_P(WindowEndTest, EndsTheProgramWithStatusOneAndChangesNoFile) {
+  const std::string way = GetParam();
+  kt::Disks disks;
+  kt::makeDisks(disks, kt::monoSettings());
+  kt::Trace trace;
+  const kt::Shot title = titleShot(disks, disks.dir.folder("shots"), trace);
+  ASSERT_NE(title.screen, nullptr);
+  const auto before = filesOf(disks);
+  const kt::XDisplay display(1280, 1024);
+  ASSERT_TRUE(display.ready()) << display.error();
+  WindowGame game(display, disks, {"--adapters", "mono"});
+  ASSERT_NE(game.window, 0u) << game.output();
+  ASSERT_EQ(kt::waitForShot(display, game.window, title, host::monitorColours(host::Monitor::Green), kScreenLimit),
+            "");
+  if (way == "close") {
+    display.requestClose(game.window);
+  } else {
+    display.type(game.window, way);
+  }
+  EXPECT_EQ(game.game->wait(10s), 1) << way << ": " << game.output();
+  EXPECT_EQ(filesOf(disks), before) << way;
+}
+
+INSTANTIATE_TEST_SUITE_P(CloseButtonAndCtrlPause, WindowEndTest, testing::Values("close", "ctrl+Pause"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                           return param.index == 0 ? std::string("CloseButton") : std::string("CtrlPause");
+                         });
+
+}  // namespace

@@ -1,0 +1,537 @@
+// The window host's pure parts: where the screen goes in a window, the size a
+// window opens at, the keys, the sharp bilinear smoothing, what changed
+// between two pictures, the renderer's memory, and the monitor colours.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "host/render/monitor_colours.h"
+#include "host/render/render_cache.h"
+#include "host/window/changed_areas.h"
+#include "host/window/key_map.h"
+#include "host/window/sharp_scaler.h"
+#include "host/window/viewport.h"
+#include "host/window/window_host.h"
+#include "pc/machine.h"
+
+namespace {
+
+using host::Viewport;
+using host::WindowKey;
+
+struct ViewportCase {
+  int windowWidth, windowHeight, screenWidth, screenHeight;
+  Viewport expected;
+};
+
+TEST(WindowViewport, TheLargestFourToThreeRectangleInTheMiddleAndTheWholeFactors) {
+  const ViewportCase cases[] = {
+      {1280, 960, 720, 350, {0, 0, 1280, 960, 1, 2}},      // the window as it opens on 1280x1024
+      {1280, 1024, 720, 350, {0, 32, 1280, 960, 1, 2}},    // taller: bars above and below
+      {1600, 900, 720, 350, {200, 0, 1200, 900, 1, 2}},    // wider: bars left and right
+      {1600, 900, 320, 200, {200, 0, 1200, 900, 3, 4}},    // the colour graphics
+      {960, 720, 640, 200, {0, 0, 960, 720, 1, 3}},        // 80-column colour text
+      {1920, 1080, 320, 200, {240, 0, 1440, 1080, 4, 5}},
+      {2560, 1920, 720, 350, {0, 0, 2560, 1920, 3, 5}},
+      {641, 480, 320, 200, {0, 0, 640, 480, 2, 2}},        // one pixel over: the bar rounds down
+      {643, 480, 320, 200, {1, 0, 640, 480, 2, 2}},
+      {1001, 751, 320, 200, {0, 0, 1001, 750, 3, 3}},      // 4:3 by whole pixels
+      {800, 1200, 720, 350, {0, 300, 800, 600, 1, 1}},     // a tall window
+      {300, 200, 720, 350, {17, 0, 266, 200, 1, 1}},       // smaller than the screen: shrunk
+      {0, 0, 720, 350, {0, 0, 0, 0, 1, 1}},
+      {-5, 100, 720, 350, {0, 50, 0, 0, 1, 1}},
+  };
+  for (const ViewportCase& c : cases) {
+    EXPECT_EQ(host::fitViewport(c.windowWidth, c.windowHeight, c.screenWidth, c.screenHeight), c.expected)
+        << c.windowWidth << "x" << c.windowHeight << " for " << c.screenWidth << "x" << c.screenHeight;
+  }
+}
+
+TEST(WindowViewport, ANewWindowIsTheLargestWholeMultipleOf320x240ThatFits) {
+  struct Case {
+    int usableWidth, usableHeight;
+    host::WindowSize expected;
+  };
+  const Case cases[] = {
+      {1280, 1024, {1280, 960}},  {1920, 1080, {1280, 960}}, {1920, 1040, {1280, 960}},
+      {2560, 1440, {1600, 1200}}, {3840, 2160, {2560, 1920}}, {1600, 900, {960, 720}},
+      {1024, 768, {960, 720}},    {800, 600, {640, 480}},     {1280, 527, {320, 240}},
+      {1280, 528, {640, 480}},    {100, 100, {320, 240}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::openingWindowSize(c.usableWidth, c.usableHeight), c.expected)
+        << c.usableWidth << "x" << c.usableHeight;
+  }
+}
+
+struct KeyCase {
+  SDL_Scancode scancode;
+  host::KeyModifiers modifiers;
+  WindowKey expected;
+};
+
+constexpr host::KeyModifiers kNone{};
+constexpr host::KeyModifiers kShift{true, false, false, false, false, false};
+constexpr host::KeyModifiers kCtrl{false, true, false, false, false, false};
+constexpr host::KeyModifiers kAlt{false, false, true, false, false, false};
+constexpr host::KeyModifiers kCaps{false, false, false, true, false, false};
+constexpr host::KeyModifiers kCapsShift{true, false, false, true, false, false};
+constexpr host::KeyModifiers kCapsCtrl{false, true, false, true, false, false};
+constexpr host::KeyModifiers kNum{false, false, false, false, true, false};
+constexpr host::KeyModifiers kNumShift{true, false, false, false, true, false};
+constexpr host::KeyModifiers kCtrlAlt{false, true, true, false, false, false};
+constexpr host::KeyModifiers kSystem{false, false, false, false, false, true};
+
+WindowKey word(std::uint16_t w) { return {WindowKey::Kind::Word, w}; }
+constexpr WindowKey kNothing{};
+constexpr WindowKey kFullScreen{WindowKey::Kind::ToggleFullScreen, 0};
+constexpr WindowKey kSwap{WindowKey::Kind::SwapDisks, 0};
+constexpr WindowKey kBreak{WindowKey::Kind::CtrlBreak, 0};
+
+TEST(WindowKeys, ScanCodesAndModifiersGiveTheBiosWordsOfThe83KeyKeyboard) {
+  const KeyCase cases[] = {
+      // Letters: Shift, and Caps Lock turning it round; Ctrl and Alt before either.
+      {SDL_SCANCODE_A, kNone, word(0x1E61)},
+      {SDL_SCANCODE_A, kShift, word(0x1E41)},
+      {SDL_SCANCODE_A, kCaps, word(0x1E41)},
+      {SDL_SCANCODE_A, kCapsShift, word(0x1E61)},
+      {SDL_SCANCODE_A, kCtrl, word(0x1E01)},
+      {SDL_SCANCODE_A, kCapsCtrl, word(0x1E01)},
+      {SDL_SCANCODE_A, kAlt, word(0x1E00)},
+      {SDL_SCANCODE_A, kCtrlAlt, word(0x1E00)},
+      {SDL_SCANCODE_Q, kNone, word(0x1071)},  // by its place, whatever the layout prints on it
+      {SDL_SCANCODE_Z, kNone, word(0x2C7A)},
+      {SDL_SCANCODE_M, kShift, word(0x324D)},
+      // Digits and signs: Caps Lock leaves them alone.
+      {SDL_SCANCODE_1, kNone, word(0x0231)},
+      {SDL_SCANCODE_1, kCaps, word(0x0231)},
+      {SDL_SCANCODE_1, kShift, word(0x0221)},
+      {SDL_SCANCODE_1, kCtrl, kNothing},
+      {SDL_SCANCODE_2, kCtrl, word(0x0300)},
+      {SDL_SCANCODE_1, kAlt, word(0x7800)},
+      {SDL_SCANCODE_0, kNone, word(0x0B30)},
+      {SDL_SCANCODE_GRAVE, kShift, word(0x297E)},
+      {SDL_SCANCODE_BACKSLASH, kNone, word(0x2B5C)},
+      {SDL_SCANCODE_NONUSHASH, kNone, word(0x2B5C)},
+      {SDL_SCANCODE_SLASH, kShift, word(0x353F)},
+      // Whole keys.
+      {SDL_SCANCODE_ESCAPE, kNone, word(0x011B)},
+      {SDL_SCANCODE_ESCAPE, kAlt, kNothing},
+      {SDL_SCANCODE_RETURN, kNone, word(0x1C0D)},
+      {SDL_SCANCODE_RETURN, kCtrl, word(0x1C0A)},
+      {SDL_SCANCODE_KP_ENTER, kNone, word(0x1C0D)},
+      {SDL_SCANCODE_TAB, kShift, word(0x0F00)},
+      {SDL_SCANCODE_BACKSPACE, kCtrl, word(0x0E7F)},
+      {SDL_SCANCODE_SPACE, kAlt, word(0x3920)},
+      {SDL_SCANCODE_F1, kNone, word(0x3B00)},
+      {SDL_SCANCODE_F1, kShift, word(0x5400)},
+      {SDL_SCANCODE_F1, kCtrl, word(0x5E00)},
+      {SDL_SCANCODE_F1, kAlt, word(0x6800)},
+      {SDL_SCANCODE_F10, kAlt, word(0x7100)},
+      // The keypad: Num Lock turns Shift round, digits against cursor keys.
+      {SDL_SCANCODE_KP_1, kNone, word(0x4F00)},
+      {SDL_SCANCODE_KP_1, kNum, word(0x4F31)},
+      {SDL_SCANCODE_KP_1, kNumShift, word(0x4F00)},
+      {SDL_SCANCODE_KP_1, kShift, word(0x4F31)},
+      {SDL_SCANCODE_KP_1, kCtrl, word(0x7500)},
+      {SDL_SCANCODE_KP_5, kNone, kNothing},
+      {SDL_SCANCODE_KP_5, kNum, word(0x4C35)},
+      {SDL_SCANCODE_KP_PERIOD, kNum, word(0x532E)},
+      {SDL_SCANCODE_KP_MINUS, kNone, word(0x4A2D)},
+      {SDL_SCANCODE_KP_PLUS, kShift, word(0x4E2B)},
+      {SDL_SCANCODE_KP_MULTIPLY, kNone, word(0x372A)},
+      {SDL_SCANCODE_KP_MULTIPLY, kCtrl, word(0x7200)},
+      {SDL_SCANCODE_KP_DIVIDE, kShift, word(0x352F)},
+      // The newer keyboards' own cursor keys: the cursor words whatever Num Lock and Shift say.
+      {SDL_SCANCODE_END, kNone, word(0x4F00)},
+      {SDL_SCANCODE_END, kShift, word(0x4F00)},
+      {SDL_SCANCODE_END, kNum, word(0x4F00)},
+      {SDL_SCANCODE_END, kCtrl, word(0x7500)},
+      {SDL_SCANCODE_END, kAlt, kNothing},
+      {SDL_SCANCODE_HOME, kCtrl, word(0x7700)},
+      {SDL_SCANCODE_UP, kNone, word(0x4800)},
+      {SDL_SCANCODE_PAGEDOWN, kCtrl, word(0x7600)},
+      {SDL_SCANCODE_DELETE, kShift, word(0x5300)},
+      // PrtSc prints the screen: no key in the buffer, but Ctrl-PrtSc has one.
+      {SDL_SCANCODE_PRINTSCREEN, kNone, kNothing},
+      {SDL_SCANCODE_PRINTSCREEN, kShift, kNothing},
+      {SDL_SCANCODE_PRINTSCREEN, kCtrl, word(0x7200)},
+      // Alt with the keypad's digits types a character by its code.
+      {SDL_SCANCODE_KP_7, kAlt, {WindowKey::Kind::KeypadDigit, 7}},
+      {SDL_SCANCODE_KP_0, kAlt, {WindowKey::Kind::KeypadDigit, 0}},
+      {SDL_SCANCODE_7, kAlt, word(0x7E00)},
+      // The host's keys.
+      {SDL_SCANCODE_F11, kNone, kFullScreen},
+      {SDL_SCANCODE_RETURN, kAlt, kFullScreen},
+      {SDL_SCANCODE_KP_ENTER, kAlt, kFullScreen},
+      {SDL_SCANCODE_F12, kNone, kSwap},
+      {SDL_SCANCODE_PAUSE, kCtrl, kBreak},
+      {SDL_SCANCODE_SCROLLLOCK, kCtrl, kBreak},
+      {SDL_SCANCODE_PAUSE, kNone, kNothing},
+      {SDL_SCANCODE_SCROLLLOCK, kNone, kNothing},
+      // Keys the old keyboard did not have, the modifiers on their own, the desktop's key.
+      {SDL_SCANCODE_LSHIFT, kShift, kNothing},
+      {SDL_SCANCODE_CAPSLOCK, kCaps, kNothing},
+      {SDL_SCANCODE_NUMLOCKCLEAR, kNone, kNothing},
+      {SDL_SCANCODE_NONUSBACKSLASH, kNone, kNothing},
+      {SDL_SCANCODE_F13, kNone, kNothing},
+      {SDL_SCANCODE_APPLICATION, kNone, kNothing},
+      {SDL_SCANCODE_A, kSystem, kNothing},
+      {SDL_SCANCODE_F12, kSystem, kNothing},
+  };
+  for (const KeyCase& c : cases) {
+    const WindowKey got = host::mapKey(c.scancode, c.modifiers);
+    EXPECT_EQ(got, c.expected) << SDL_GetScancodeName(c.scancode) << " with shift " << c.modifiers.shift << " ctrl "
+                               << c.modifiers.ctrl << " alt " << c.modifiers.alt << " caps " << c.modifiers.capsLock
+                               << " num " << c.modifiers.numLock << ": kind " << static_cast<int>(got.kind)
+                               << " word " << std::hex << got.word;
+  }
+}
+
+TEST(WindowKeys, SdlModifierBitsEitherSideAndAltGr) {
+  struct Case {
+    int mod;
+    host::KeyModifiers expected;
+  };
+  const Case cases[] = {
+      {KMOD_NONE, kNone},
+      {KMOD_LSHIFT, kShift},
+      {KMOD_RSHIFT, kShift},
+      {KMOD_RCTRL, kCtrl},
+      {KMOD_LALT, kAlt},
+      {KMOD_RALT, kAlt},
+      {KMOD_MODE, kAlt},
+      {KMOD_CAPS | KMOD_LSHIFT, kCapsShift},
+      {KMOD_NUM, kNum},
+      {KMOD_LGUI, kSystem},
+  };
+  for (const Case& c : cases) EXPECT_EQ(host::modifiersOf(static_cast<SDL_Keymod>(c.mod)), c.expected) << c.mod;
+}
+
+TEST(WindowKeys, AltWithKeypadDigitsTypesACharacterByItsCodeWhenAltIsLetGo) {
+  struct Case {
+    std::vector<int> digits;
+    std::optional<std::uint16_t> expected;
+  };
+  const Case cases[] = {
+      {{6, 5}, 0x0041},       // 'A', with scan code 0
+      {{1, 3, 0}, 0x0082},    // é in the PC's character set
+      {{0, 0, 6, 5}, 0x0041},
+      {{3, 0, 0}, 0x002C},    // taken modulo 256
+      {{2, 5, 6}, std::nullopt},  // 256 is 0: nothing
+      {{}, std::nullopt},     // Alt alone
+  };
+  for (const Case& c : cases) {
+    host::AltKeypadEntry entry;
+    for (const int d : c.digits) entry.digit(d);
+    EXPECT_EQ(entry.altReleased(), c.expected) << c.digits.size() << " digits";
+    EXPECT_EQ(entry.altReleased(), std::nullopt) << "each code once";
+  }
+  host::AltKeypadEntry interrupted;
+  interrupted.digit(6);
+  interrupted.cancel();  // another key came between
+  interrupted.digit(5);
+  EXPECT_EQ(interrupted.altReleased(), 0x0005);
+}
+
+// A picture of random colours, four bytes a pixel as the window has them.
+std::vector<std::uint32_t> randomScreen(int width, int height, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+  for (auto& p : pixels) p = random() & 0xFFFFFF;
+  return pixels;
+}
+
+struct Window {
+  int width, height;
+  std::vector<std::uint32_t> pixels;
+  Window(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), 0xDEAD00) {}
+  std::uint8_t* bytes() { return reinterpret_cast<std::uint8_t*>(pixels.data()); }
+  int pitch() const { return width * 4; }
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+host::SharpScaler scalerFor(int windowWidth, int windowHeight, int screenWidth, int screenHeight) {
+  host::SharpScaler scaler;
+  scaler.prepare(host::fitViewport(windowWidth, windowHeight, screenWidth, screenHeight), screenWidth, screenHeight);
+  return scaler;
+}
+
+void scaleAll(const host::SharpScaler& scaler, const std::vector<std::uint32_t>& screen, Window& window) {
+  const Viewport& v = scaler.viewport();
+  scaler.scale(screen.data(), window.bytes(), window.pitch(), {v.x_px, v.y_px, v.width_px, v.height_px});
+}
+
+TEST(WindowSmoothing, AWholeNumberFitIsNearestNeighbourExactly) {
+  host::SharpScaler scaler;
+  scaler.prepare({8, 4, 1280, 800, 4, 4}, 320, 200);
+  const auto screen = randomScreen(320, 200, 1);
+  Window window(1296, 808);
+  scaleAll(scaler, screen, window);
+  for (int y = 0; y < 800; ++y) {
+    for (int x = 0; x < 1280; ++x) {
+      ASSERT_EQ(window.at(8 + x, 4 + y), screen[static_cast<std::size_t>((y / 4) * 320 + x / 4)]) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(window.at(7, 4), 0xDEAD00u) << "nothing written outside the rectangle";
+  EXPECT_EQ(window.at(8, 804), 0xDEAD00u);
+}
+
+// Along a row of the window across an edge between a black and a white screen
+// pixel: how many window pixels are neither.
+int blurredPixels(int windowWidth, int windowHeight, int screenWidth, int screenHeight) {
+  std::vector<std::uint32_t> screen(static_cast<std::size_t>(screenWidth * screenHeight), 0);
+  for (int y = 0; y < screenHeight; ++y) {
+    for (int x = screenWidth / 2; x < screenWidth; ++x) screen[static_cast<std::size_t>(y * screenWidth + x)] = 0xFFFFFF;
+  }
+  const host::SharpScaler scaler = scalerFor(windowWidth, windowHeight, screenWidth, screenHeight);
+  Window window(windowWidth, windowHeight);
+  scaleAll(scaler, screen, window);
+  const Viewport& v = scaler.viewport();
+  int mixed = 0;
+  for (int x = v.x_px; x < v.x_px + v.width_px; ++x) {
+    const std::uint32_t p = window.at(x, v.y_px + v.height_px / 2);
+    mixed += p != 0 && p != 0xFFFFFF;
+  }
+  return mixed;
+}
+
+TEST(WindowSmoothing, AnEdgeStaysSharpAtEverySize) {
+  // Plain bilinear from 320 to 1440 pixels would blur an edge over four.
+  for (const auto [w, h, sw, sh] : {std::array{1600, 1080, 320, 200}, std::array{1280, 960, 720, 350},
+                                    std::array{1001, 751, 640, 200}, std::array{3840, 2160, 320, 200},
+                                    std::array{700, 525, 320, 200}}) {
+    EXPECT_LE(blurredPixels(w, h, sw, sh), 2) << sw << "x" << sh << " in " << w << "x" << h;
+  }
+  EXPECT_EQ(blurredPixels(1280, 960, 320, 200), 0) << "320 to 1280: four times exactly";
+}
+
+TEST(WindowSmoothing, EveryWindowPixelIsAMixOfItsScreenPixelAndANeighbour) {
+  const int sw = 720, sh = 350;
+  const auto screen = randomScreen(sw, sh, 2);
+  const host::SharpScaler scaler = scalerFor(1000, 700, sw, sh);
+  Window window(1000, 700);
+  scaleAll(scaler, screen, window);
+  const Viewport& v = scaler.viewport();
+  const auto channel = [&](int x, int y, int shift) {
+    x = std::clamp(x, 0, sw - 1);
+    y = std::clamp(y, 0, sh - 1);
+    return static_cast<int>((screen[static_cast<std::size_t>(y * sw + x)] >> shift) & 0xFF);
+  };
+  // The middle of each screen pixel: its own colour, or a mix weighing it at
+  // least as much as any neighbour.
+  for (int sy = 0; sy < sh; sy += 3) {
+    for (int sx = 0; sx < sw; sx += 2) {
+      const int x = v.x_px + (2 * sx + 1) * v.width_px / (2 * sw);
+      const int y = v.y_px + (2 * sy + 1) * v.height_px / (2 * sh);
+      for (int shift = 0; shift <= 16; shift += 8) {
+        const int own = channel(sx, sy, shift);
+        int widest = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) widest = std::max(widest, std::abs(channel(sx + dx, sy + dy, shift) - own));
+        }
+        const int shown = static_cast<int>((window.at(x, y) >> shift) & 0xFF);
+        ASSERT_LE(std::abs(shown - own), widest / 2 + 1) << sx << "," << sy;
+      }
+    }
+  }
+}
+
+TEST(WindowSmoothing, DrawingOnlyWhatChangedGivesTheWholePictureDrawnAnew) {
+  for (const auto [w, h, sw, sh] : {std::array{1280, 960, 720, 350}, std::array{1600, 900, 320, 200},
+                                    std::array{1001, 751, 640, 200}}) {
+    const auto before = randomScreen(sw, sh, 3);
+    auto after = before;
+    std::mt19937 random(4);
+    host::Image a = host::Image::blank(sw, sh);
+    host::Image b = host::Image::blank(sw, sh);
+    for (int i = 0; i < 40; ++i) {  // scattered changes, some at the edges
+      const int x = i < 4 ? (i % 2) * (sw - 1) : static_cast<int>(random() % static_cast<unsigned>(sw));
+      const int y = i < 4 ? (i / 2) * (sh - 1) : static_cast<int>(random() % static_cast<unsigned>(sh));
+      after[static_cast<std::size_t>(y * sw + x)] ^= 0x808080;
+      b.put(x, y, 0x808080);
+    }
+    const host::SharpScaler scaler = scalerFor(w, h, sw, sh);
+    Window updated(w, h);
+    scaleAll(scaler, before, updated);
+    for (const host::PixelRect& area : host::changedAreas(a, b, sh / 25, 18)) {
+      scaler.scale(after.data(), updated.bytes(), updated.pitch(), scaler.reach(area));
+    }
+    Window fresh(w, h);
+    scaleAll(scaler, after, fresh);
+    EXPECT_TRUE(updated.pixels == fresh.pixels) << sw << "x" << sh << " in " << w << "x" << h;
+  }
+}
+
+TEST(WindowSmoothing, OneScreenPixelReachesOnlyTheWindowPixelsAroundIt) {
+  const host::SharpScaler scaler = scalerFor(1280, 960, 720, 350);
+  // 720 to 1280 across: 1.8 window pixels a screen pixel, and the smoothing's neighbours.
+  const host::PixelRect one = scaler.reach({360, 175, 1, 1});
+  EXPECT_GE(one.width_px, 2);
+  EXPECT_LE(one.width_px, 4);
+  EXPECT_GE(one.height_px, 2);
+  EXPECT_LE(one.height_px, 4);
+  EXPECT_NEAR(one.x_px, 640, 3);
+  EXPECT_NEAR(one.y_px, 480, 3);
+  const host::PixelRect all = scaler.reach({0, 0, 720, 350});
+  EXPECT_EQ(all, (host::PixelRect{0, 0, 1280, 960}));
+  EXPECT_EQ(scaler.reach({10, 10, 0, 5}), host::PixelRect{});
+}
+
+TEST(WindowChanges, RunsOfChangedColumnsInEachRowOfCells) {
+  const host::Image blank = host::Image::blank(720, 350);
+  EXPECT_TRUE(host::changedAreas(blank, blank, 14, 18).empty());
+  host::Image one = blank;
+  one.put(100, 30, 0x00FF00);
+  EXPECT_EQ(host::changedAreas(blank, one, 14, 18), (std::vector<host::PixelRect>{{100, 28, 1, 14}}));
+  host::Image apart = one;
+  apart.put(700, 33, 0x00FF00);  // far along the same row of cells: a run of its own
+  apart.put(110, 40, 0x00FF00);  // near: one run with the first
+  EXPECT_EQ(host::changedAreas(blank, apart, 14, 18),
+            (std::vector<host::PixelRect>{{100, 28, 11, 14}, {700, 28, 1, 14}}));
+  host::Image lowest = blank;
+  lowest.put(0, 349, 0x00FF00);
+  lowest.put(719, 0, 0x00FF00);
+  EXPECT_EQ(host::changedAreas(blank, lowest, 14, 18),
+            (std::vector<host::PixelRect>{{719, 0, 1, 14}, {0, 336, 1, 14}}));
+  // A band that does not divide the height: the last one is shorter.
+  const host::Image small = host::Image::blank(40, 30);
+  host::Image corner = small;
+  corner.put(39, 29, 0xFFFFFF);
+  EXPECT_EQ(host::changedAreas(small, corner, 14, 18), (std::vector<host::PixelRect>{{39, 28, 1, 2}}));
+}
+
+TEST(RenderCache, AScreenThatOnlyBlinksIsDrawnOncePerPhase) {
+  pc::MachineConfig config;
+  config.colourAdapter = false;
+  pc::Machine machine(config);
+  pc::Adapter& mono = machine.monoAdapter();
+  mono.write(0, 'A');
+  mono.write(1, 0x87);  // blinking
+  host::RenderCache cache;
+  host::RenderOptions visible;
+  host::RenderOptions hidden;
+  hidden.blinkVisible = false;
+  const host::Image* first = &cache.render(mono, visible);
+  EXPECT_EQ(*first, host::renderScreen(mono, visible));
+  const host::Image& dark = cache.render(mono, hidden);
+  EXPECT_EQ(dark, host::renderScreen(mono, hidden));
+  EXPECT_NE(dark, *first);
+  EXPECT_EQ(&cache.render(mono, visible), first) << "the visible phase again, not drawn again";
+
+  mono.write(2, 'B');
+  EXPECT_EQ(cache.render(mono, visible), host::renderScreen(mono, visible)) << "the memory changed";
+  mono.cursorCell = 1;
+  EXPECT_EQ(cache.render(mono, visible), host::renderScreen(mono, visible)) << "the cursor moved";
+  host::RenderOptions amber = visible;
+  amber.monitor = host::monitorColours(host::Monitor::Amber);
+  EXPECT_EQ(cache.render(mono, amber), host::renderScreen(mono, amber)) << "another monitor";
+}
+
+TEST(MonitorColours, EachMonitorInItsPhosphorsColourTheNormalLevelDimmer) {
+  const auto channels = [](std::uint32_t c) { return std::array<int, 3>{int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)}; };
+  for (const host::Monitor m : {host::Monitor::Green, host::Monitor::Amber, host::Monitor::White}) {
+    const host::MonitorColours colours = host::monitorColours(m);
+    const auto normal = channels(colours.normal);
+    const auto bright = channels(colours.bright);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_LE(normal[static_cast<std::size_t>(i)], bright[static_cast<std::size_t>(i)]);
+      // Two thirds, as far as whole levels go.
+      EXPECT_NEAR(normal[static_cast<std::size_t>(i)], bright[static_cast<std::size_t>(i)] * 2 / 3, 2);
+    }
+  }
+  const auto green = channels(host::monitorColours(host::Monitor::Green).bright);
+  EXPECT_GT(green[1], 2 * std::max(green[0], green[2]));
+  const auto amber = channels(host::monitorColours(host::Monitor::Amber).bright);
+  EXPECT_TRUE(amber[0] > amber[1] && amber[1] > amber[2]);
+  const auto white = channels(host::monitorColours(host::Monitor::White).bright);
+  EXPECT_LE(std::max({white[0], white[1], white[2]}) - std::min({white[0], white[1], white[2]}), 24);
+  EXPECT_EQ(host::monitorNamed("amber"), host::Monitor::Amber);
+  EXPECT_EQ(host::monitorNamed("Green"), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+SDL_Event keyEvent(Uint32 type, SDL_Scancode scancode, Uint16 mod, bool repeat = false) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.keysym.scancode = scancode;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
+using host::HostEvent;
+using Kind = HostEvent::Kind;
+
+struct EventCase {
+  const char* what;
+  std::vector<SDL_Event> events;
+  std::vector<HostEvent> expected;
+};
+
+TEST(WindowEvents, WhatTheWindowsEventsMeanToTheGame) {
+  const SDL_Event quit = [] {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return e;
+  }();
+  const EventCase cases[] = {
+      {"a key", {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_NONE)}, {{Kind::Key, 0x1E61}}},
+      {"a held key repeats at the typematic rate",
+       {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_NONE), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_NONE, true),
+        keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_NONE, true), keyEvent(SDL_KEYUP, SDL_SCANCODE_A, KMOD_NONE)},
+       {{Kind::Key, 0x1E61}, {Kind::Key, 0x1E61}, {Kind::Key, 0x1E61}}},
+      {"the host's keys act once however long they are held",
+       {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F12, KMOD_NONE), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F12, KMOD_NONE, true),
+        keyEvent(SDL_KEYDOWN, SDL_SCANCODE_PAUSE, KMOD_LCTRL),
+        keyEvent(SDL_KEYDOWN, SDL_SCANCODE_PAUSE, KMOD_LCTRL, true)},
+       {{Kind::SwapDisks, 0}, {Kind::CtrlBreak, 0}}},
+      {"the close button is Ctrl-Break", {quit}, {{Kind::CtrlBreak, 0}}},
+      {"Alt 6 5 on the keypad types A when Alt is let go",
+       {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_LALT, KMOD_LALT), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_6, KMOD_LALT),
+        keyEvent(SDL_KEYUP, SDL_SCANCODE_KP_6, KMOD_LALT), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_5, KMOD_LALT),
+        keyEvent(SDL_KEYUP, SDL_SCANCODE_LALT, KMOD_NONE)},
+       {{Kind::Key, 0x0041}}},
+      {"another key between the digits spoils the code",
+       {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_6, KMOD_LALT), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_X, KMOD_LALT),
+        keyEvent(SDL_KEYUP, SDL_SCANCODE_LALT, KMOD_NONE)},
+       {{Kind::Key, 0x2D00}}},
+      {"full screen changes the window only", {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F11, KMOD_NONE)}, {}},
+      {"minimised: the screen cannot be shown; back: shown again",
+       {windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+        windowEvent(SDL_WINDOWEVENT_RESTORED), windowEvent(SDL_WINDOWEVENT_EXPOSED)},
+       {{Kind::Hide, 0}, {Kind::Show, 0}, {Kind::Redraw, 0}}},
+      {"uncovered or resized: drawn again",
+       {windowEvent(SDL_WINDOWEVENT_EXPOSED), windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)},
+       {{Kind::Redraw, 0}, {Kind::Redraw, 0}}},
+  };
+  for (const EventCase& c : cases) {
+    host::WindowHost window(host::monitorColours(host::Monitor::Green));  // never opened
+    std::vector<HostEvent> got;
+    for (const SDL_Event& e : c.events) window.handle(e, got);
+    EXPECT_EQ(got, c.expected) << c.what;
+  }
+  host::WindowHost window(host::monitorColours(host::Monitor::Green));
+  std::vector<HostEvent> got;
+  window.handle(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_RALT), got);
+  EXPECT_TRUE(window.fullScreen()) << "Alt+Enter";
+  window.handle(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F11, KMOD_NONE, true), got);
+  EXPECT_TRUE(window.fullScreen()) << "a held F11 toggles once";
+  window.handle(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F11, KMOD_NONE), got);
+  EXPECT_FALSE(window.fullScreen()) << "F11";
+  EXPECT_TRUE(got.empty());
+}
+
+}  // namespace
