@@ -3,7 +3,7 @@
 # As root it uses apt-get directly, otherwise sudo; it says what it installs.
 set -eu
 
-packages="cmake g++ make libgtest-dev libbenchmark-dev console-setup-linux libpng-dev hershey-fonts-data libsdl2-dev libchafa-dev pkg-config tmux"
+packages="cmake g++ make libgtest-dev libbenchmark-dev console-setup-linux libpng-dev hershey-fonts-data libsdl2-dev pkg-config tmux libsixel-bin"
 
 missing=""
 for package in $packages; do

@@ -15,7 +15,19 @@ namespace host {
 
 bool terminalUsable() { return ::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0; }
 
-int runTerminalHost(const Options&, const pc::MachineConfig& config) {
+int runTerminalHost(const Options& options, const pc::MachineConfig& config) {
+  TerminalSettings settings;
+  settings.pictures = parsePictureChoice(options.pictures).value_or(PictureChoice::Auto);
+  settings.environment = TerminalEnvironment::fromProcess();
+  std::string codeset;
+  if (!localeIsUtf8(codeset)) {
+    // Said where it stays readable after the game, and in the log.
+    const std::string note = "the locale's character set is " + codeset +
+                             ", not UTF-8: the screen is drawn in ASCII and the line-drawing characters";
+    std::cerr << "kwizzo: " << note << "\n";
+    logLine(note);
+    settings.charset = Charset::Ascii;
+  }
   TerminalIo terminal;
   std::string error;
   if (!terminal.open(error)) {
@@ -32,7 +44,7 @@ int runTerminalHost(const Options&, const pc::MachineConfig& config) {
   const bool sound = audio.open(error);
   if (!sound) logLine("no audio device (" + error + "): the game runs silent");
   pc::Machine machine(config);
-  TerminalHost terminalHost(terminal);
+  TerminalHost terminalHost(terminal, std::move(settings));
   RealtimeCore core(terminalHost, sound ? &audio : nullptr);
   const pc::RunResult result = runGame(machine, core);
   core.presentNow(machine);
