@@ -16,13 +16,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A frame begins by placing the cursor (ESC [ row ; column H); what the host
-// writes on taking over the terminal does not.
-bool placesCursor(const std::string& bytes) {
-  for (std::size_t at = bytes.find("\x1B["); at != std::string::npos; at = bytes.find("\x1B[", at + 1)) {
-    std::size_t i = at + 2;
-    while (i < bytes.size() && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) ++i;
-    if (i < bytes.size() && bytes[i] == 'H' && i > at + 2) return true;
+// A frame of cells begins by setting the first cell's style, underline off
+// first; a picture begins as its protocol has it. What the host writes on
+// taking over the terminal and its questions to it are neither.
+bool drawsAFrame(const std::string& bytes) {
+  for (const char* start : {"\x1B[24;", "\x1B[4;", "\x1BP", "\x1B_G", "\x1B]1337;"}) {
+    if (bytes.find(start) != std::string::npos) return true;
   }
   return false;
 }
@@ -64,7 +63,7 @@ PtySession::PtySession(const std::string& program, PtyOptions options)
       const std::lock_guard lock(mutex_);
       output_.append(buffer, static_cast<std::size_t>(n));
       lastOutput_ = Clock::now();
-      if (!firstFrame_ && placesCursor(output_)) firstFrame_ = lastOutput_;
+      if (!firstFrame_ && drawsAFrame(output_)) firstFrame_ = lastOutput_;
       // Answer each question every time it comes.
       for (std::size_t q = 0; q < answers_.size(); ++q) {
         const std::string& question = answers_[q].first;

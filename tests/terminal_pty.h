@@ -54,7 +54,7 @@ class PtySession {
 
   double cpuSeconds() const;  // user and system time so far
   double peakMemoryMb() const;  // VmHWM
-  // From the start to the first frame (the first cursor placement): -1 when none came.
+  // From the start to the first frame drawn: -1 when none came.
   double firstFrameMs();
 
  private:

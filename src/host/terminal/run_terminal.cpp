@@ -5,7 +5,7 @@
 
 #include <iostream>
 
-#include "host/audio/speaker_audio.h"
+#include "host/audio/background_audio.h"
 #include "host/log.h"
 #include "host/realtime/realtime_core.h"
 #include "host/run_game.h"
@@ -40,16 +40,13 @@ int runTerminalHost(const Options& options, const pc::MachineConfig& config) {
     ::dup2(devNull, STDERR_FILENO);
     ::close(devNull);
   }
-  SpeakerAudio audio;
-  const bool sound = audio.open(error);
-  if (!sound) logLine("no audio device (" + error + "): the game runs silent");
+  BackgroundAudio audio;
   pc::Machine machine(config);
   TerminalHost terminalHost(terminal, std::move(settings));
-  RealtimeCore core(terminalHost, sound ? &audio : nullptr);
+  RealtimeCore core(terminalHost, &audio);
   const pc::RunResult result = runGame(machine, core);
   core.presentNow(machine);
   const int status = terminalHost.finish(machine, result);
-  audio.close();
   if (savedError >= 0) {
     ::dup2(savedError, STDERR_FILENO);
     ::close(savedError);
