@@ -91,7 +91,8 @@ TEST(SymbolPicture, TextReadsAsTextAndTheFrameAsSymbols) {
     for (int y = 192; y < 199; ++y) pc::cga::writePixel(adapter, x, y, 2);
   }
   drawText(adapter, 5, 2, "users. Timer:42", 3);
-  drawText(adapter, 7, 2, "-", 3);  // a sign alone, with no letter beside it
+  drawText(adapter, 7, 2, "-", 3);  // a line alone
+  drawText(adapter, 9, 5, "--\x10", 2);  // the right answer's marker
   host::SymbolPicture picture(host::Charset::Utf8);
   const auto& cells = picture.cellsFor(adapter);
   EXPECT_EQ(cellAt(cells, 5, 4).glyph, "u");
@@ -100,7 +101,9 @@ TEST(SymbolPicture, TextReadsAsTextAndTheFrameAsSymbols) {
   EXPECT_EQ(cellAt(cells, 5, 14).glyph, ".") << "a sign among letters is text";
   EXPECT_EQ(cellAt(cells, 5, 28).glyph, ":");
   EXPECT_EQ(cellAt(cells, 5, 32).glyph, "2");
-  EXPECT_NE(cellAt(cells, 7, 4).glyph, "-") << "a sign alone is picture";
+  EXPECT_NE(cellAt(cells, 7, 4).glyph, "-") << "a line alone is picture";
+  EXPECT_EQ(cellAt(cells, 9, 10).glyph + cellAt(cells, 9, 12).glyph + cellAt(cells, 9, 14).glyph, "--►")
+      << "lines beside a triangle are text";
   EXPECT_EQ(cellAt(cells, 5, 2).glyph, "▎") << "the frame's line";
   EXPECT_EQ(cellAt(cells, 5, 3).glyph, " ") << "nothing of the text beside it bleeds into the frame's cell";
   for (int column = 0; column < 80; ++column) {

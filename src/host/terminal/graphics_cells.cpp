@@ -1,13 +1,19 @@
 #include "host/terminal/graphics_cells.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "pc/cga_pixels.h"
 
 namespace host {
 
 namespace {
+
+// Characters made of nothing but straight lines and blocks, such as the
+// edges of a frame also make: alone they are no text.
+bool lineLike(std::uint8_t code) {
+  return code == '_' || code == '-' || code == '|' || code == '=' || code == 0x16 || code == 0xFE ||
+         (code >= 0xB0 && code <= 0xDF);
+}
 
 // The two bytes of a cell's pixel row: 8 pixels.
 std::size_t rowBytes(int cell, int line) {
@@ -38,7 +44,7 @@ void GraphicsCells::judgeRow(int row) {
     while (end < kColumns && isMark(end)) ++end;
     bool wording = false;
     for (int column = start; column < end; ++column) {
-      wording = wording || std::isalnum(cells_[static_cast<std::size_t>(first + column)].character->code) != 0;
+      wording = wording || !lineLike(cells_[static_cast<std::size_t>(first + column)].character->code);
     }
     for (int column = start; column < end; ++column) {
       Cell& cell = cells_[static_cast<std::size_t>(first + column)];

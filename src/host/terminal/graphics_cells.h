@@ -23,7 +23,8 @@ class GraphicsCells {
     std::optional<pc::CellCharacter> character;
     // Shown as its character. A cell that only looks like one (the frame's
     // bottom edge reads as "_") does not count: a character is text when it
-    // stands in a row of characters that holds a letter or a digit.
+    // stands in a row of characters that holds one that is not a line or a
+    // block ("--" and a triangle mark the right answer).
     bool text = false;
     std::array<CellPixels, 2> halves{};
   };
