@@ -127,7 +127,7 @@ void BM_TerminalCountdownCpu(benchmark::State& state) {
 
 // The colour screens in block symbols, sixel and kitty pictures: the bytes of
 // the whole title (from the start until it waits), and of an Expert
-// countdown's steps (60 ms each), over three seconds.
+// countdown's steps (60 ms each) and the CPU it takes, over three seconds.
 void BM_TerminalColourBytes(benchmark::State& state) {
   const char* pictures[] = {"symbols", "sixel", "kitty"};
   const std::string kind = pictures[state.range(0)];
@@ -145,7 +145,7 @@ void BM_TerminalColourBytes(benchmark::State& state) {
     s.type(" ");
     std::this_thread::sleep_for(1500ms);
     const std::size_t from = s.bytes();
-    std::this_thread::sleep_for(3s);
+    state.counters["countdown_cpu_percent"] = cpuPercentOver(s, 3s);
     state.counters["bytes_per_step"] = static_cast<double>(s.bytes() - from) / 50.0;
   }
 }

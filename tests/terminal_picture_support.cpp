@@ -170,6 +170,36 @@ std::vector<PlacedPicture> picturesIn(const std::string& output, std::size_t fro
   return pictures;
 }
 
+bool nearColour(std::uint32_t a, std::uint32_t b, int tolerance) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > tolerance) return false;
+  }
+  return true;
+}
+
+bool nearImage(const host::Image& a, const host::Image& b, int tolerance) {
+  if (a.width != b.width || a.height != b.height) return false;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      if (!nearColour(a.rgbAt(x, y), b.rgbAt(x, y), tolerance)) return false;
+    }
+  }
+  return true;
+}
+
+int screenDifferences(const host::Image& screen, const host::Image& picture, const host::PictureGeometry& g,
+                      int tolerance) {
+  int wrong = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const int px = g.x_px + (2 * x + 1) * g.width_px / 640;
+      const int py = g.y_px + (2 * y + 1) * g.height_px / 400;
+      wrong += !nearColour(picture.rgbAt(px, py), screen.rgbAt(x, y), tolerance);
+    }
+  }
+  return wrong;
+}
+
 host::Image compose(const std::vector<PlacedPicture>& pictures, int columns, int rows, int cellWidth, int cellHeight) {
   host::Image screen = host::Image::blank(columns * cellWidth, rows * cellHeight);
   for (const PlacedPicture& p : pictures) {

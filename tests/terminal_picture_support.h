@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/render/image.h"
+#include "host/terminal/terminal_layout.h"
 
 namespace kt {
 
@@ -33,6 +34,15 @@ struct PlacedPicture {
 // The pictures of the output in order, decoded, and the kitty deletions
 // (as pictures without an image, protocol "kitty-delete").
 std::vector<PlacedPicture> picturesIn(const std::string& output, std::size_t from = 0);
+
+// Sixel colours are whole percentages, so a colour may come back a step off.
+bool nearColour(std::uint32_t a, std::uint32_t b, int tolerance);
+bool nearImage(const host::Image& a, const host::Image& b, int tolerance);
+
+// How many of the 320x200 screen's pixels do not show in a picture at 4:3
+// laid out as `g` has it (each looked for at the middle of where it shows).
+int screenDifferences(const host::Image& screen, const host::Image& picture, const host::PictureGeometry& g,
+                      int tolerance = 0);
 
 // The pictures pasted in order on a screen of cells of `cellWidth` x `cellHeight` pixels.
 host::Image compose(const std::vector<PlacedPicture>& pictures, int columns, int rows, int cellWidth, int cellHeight);

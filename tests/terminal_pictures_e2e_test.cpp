@@ -62,27 +62,6 @@ host::Image scriptHostTitle() {
   return kt::decodePng(std::vector<std::uint8_t>(png.begin(), png.end()));
 }
 
-bool near(std::uint32_t a, std::uint32_t b, int tolerance) {
-  for (int shift = 0; shift <= 16; shift += 8) {
-    if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > tolerance) return false;
-  }
-  return true;
-}
-
-// Every pixel of the 320x200 screen at the middle of where it shows in a
-// picture at 4:3 (sixel colours are whole percentages: a step off allowed).
-int differences(const host::Image& screen, const host::Image& picture, const host::PictureGeometry& g, int tolerance) {
-  int wrong = 0;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) {
-      const int px = g.x_px + (2 * x + 1) * g.width_px / 640;
-      const int py = g.y_px + (2 * y + 1) * g.height_px / 400;
-      wrong += !near(picture.rgbAt(px, py), screen.rgbAt(x, y), tolerance);
-    }
-  }
-  return wrong;
-}
-
 struct Protocol {
   const char* name;
   int tolerance;
@@ -121,7 +100,7 @@ TEST_P(TerminalPictures, TheTitleIsTheScriptHostsPictureAndACountdownSendsOnlyIt
   ASSERT_EQ(std::tuple(whole.image.width, whole.image.height), std::tuple(800, 500)) << "80x25 cells of 10x20";
   const host::PictureGeometry g = host::pictureGeometry(10, 20, 25);
   EXPECT_EQ(std::tuple(g.width_px, g.height_px), std::tuple(666, 500));
-  EXPECT_EQ(differences(title, whole.image, g, protocol.tolerance), 0);
+  EXPECT_EQ(kt::screenDifferences(title, whole.image, g, protocol.tolerance), 0);
 
   // Into a question: each countdown step sends a small piece over its digits.
   for (const char* key : {" ", " ", "n", "1", "e"}) {

@@ -338,24 +338,6 @@ TEST(Glyphs, WithoutUtf8TheNearestAsciiOrLineDrawingCharacter) {
   EXPECT_EQ(host::glyphOf(0xC9, host::Charset::Utf8).bytes, "╔");
 }
 
-// Sixel colours are whole percentages, so a colour may come back one or two off.
-bool nearColour(std::uint32_t a, std::uint32_t b, int tolerance) {
-  for (int shift = 0; shift <= 16; shift += 8) {
-    if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > tolerance) return false;
-  }
-  return true;
-}
-
-bool nearImage(const host::Image& a, const host::Image& b, int tolerance) {
-  if (a.width != b.width || a.height != b.height) return false;
-  for (int y = 0; y < a.height; ++y) {
-    for (int x = 0; x < a.width; ++x) {
-      if (!nearColour(a.rgbAt(x, y), b.rgbAt(x, y), tolerance)) return false;
-    }
-  }
-  return true;
-}
-
 // A picture of `width` x `height` in the four colours of palette 0 and black, the same each time.
 host::Image noisePicture(int width, int height) {
   const auto palette = host::graphicsPalette(0);
@@ -375,7 +357,7 @@ TEST(PictureProtocols, SixelDecodesToThePixels) {
     ASSERT_EQ(sixel.rfind("\x1bP0;1;0q\"1;1;", 0), 0u);
     ASSERT_EQ(sixel.substr(sixel.size() - 2), "\x1b\\");
     EXPECT_EQ(sixel.find('\x1b', 1), sixel.size() - 2) << "one sequence";
-    EXPECT_TRUE(nearImage(kt::decodeSixel(sixel), host::cropImage(image, rect), 2)) << rect.width << "x" << rect.height;
+    EXPECT_TRUE(kt::nearImage(kt::decodeSixel(sixel), host::cropImage(image, rect), 2)) << rect.width << "x" << rect.height;
   }
 }
 
@@ -401,22 +383,10 @@ TEST(PictureProtocols, KittyAndItermCarryAPngOfThePixels) {
   EXPECT_EQ(iterm[0].image, host::cropImage(image, rect));
 }
 
-// The screen's 320x200 pixels seen in a picture at 4:3: each pixel's colour at
-// the middle of where it shows.
+// The screen's pixels all in the picture, and nothing but black beside it.
 void expectScreenInPicture(const host::Image& screen, const host::Image& picture, const host::PictureGeometry& g,
                            const std::string& what, int tolerance = 0) {
-  int wrong = 0;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) {
-      const int px = g.x_px + (2 * x + 1) * g.width_px / 640;
-      const int py = g.y_px + (2 * y + 1) * g.height_px / 400;
-      if (!nearColour(picture.rgbAt(px, py), screen.rgbAt(x, y), tolerance) && ++wrong <= 3) {
-        ADD_FAILURE() << what << ": pixel " << x << "," << y << " shows " << std::hex << picture.rgbAt(px, py);
-      }
-    }
-  }
-  EXPECT_EQ(wrong, 0) << what;
-  // Nothing but black beside the picture.
+  EXPECT_EQ(kt::screenDifferences(screen, picture, g, tolerance), 0) << what;
   for (int y = 0; y < picture.height; y += 7) {
     if (g.x_px > 0) {
       EXPECT_EQ(picture.rgbAt(g.x_px - 1, y), 0u) << what;

@@ -12,12 +12,6 @@ namespace {
 
 constexpr int kMaxOverlays = 64;  // then the whole picture goes again, and the overlays with it
 
-std::string moveTo(int row, int column) {
-  char move[32];
-  std::snprintf(move, sizeof move, "\x1B[%d;%dH", row + 1, column + 1);
-  return move;
-}
-
 // Which source pixel the middle of pixel `at` falls in, when `size` pixels
 // show `sourceSize`: the nearest one.
 int nearestSource(int at, int size, int sourceSize) { return (2 * at + 1) * sourceSize / (2 * size); }

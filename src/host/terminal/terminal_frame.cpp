@@ -23,11 +23,6 @@ void textCell(TerminalCell& cell, std::uint8_t code, const CellLook& look, bool 
   if (glyph.inverse) cell.background = cell.foreground;
 }
 
-std::string moveTo(int row, int column) {
-  char move[48];
-  std::snprintf(move, sizeof move, "\x1B[%d;%dH", row + 1, column + 1);
-  return move;
-}
 
 // The xterm 256-colour index nearest to a colour: the 16 basic ones first for exact matches.
 int nearest256(std::uint32_t rgb) {
@@ -134,6 +129,12 @@ TerminalFrame composeFrame(const pc::Adapter& adapter, bool blinkVisible,
   frame.blockCursor = adapter.cursorStartLine < (mono ? 7 : 4);
   frame.doubleWidth = doubleWidth && columns == 40;
   return frame;
+}
+
+std::string moveTo(int row, int column) {
+  char move[48];
+  std::snprintf(move, sizeof move, "\x1B[%d;%dH", row + 1, column + 1);
+  return move;
 }
 
 std::string cursorPlacement(const TerminalFrame& frame, FrameOrigin origin) {

@@ -62,6 +62,9 @@ struct FrameOrigin {
 std::string frameUpdate(const TerminalFrame* before, const TerminalFrame& after, ColourDepth depth,
                         FrameOrigin origin = {});
 
+// Takes the cursor to a row and column of the terminal, counted from 0.
+std::string moveTo(int row, int column);
+
 // Takes the cursor to where the frame shows it.
 std::string cursorPlacement(const TerminalFrame& frame, FrameOrigin origin);
 

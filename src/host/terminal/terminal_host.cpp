@@ -33,12 +33,6 @@ std::string driveLabel(const std::optional<std::filesystem::path>& folder) {
   return name;
 }
 
-std::string moveTo(int row, int column) {
-  char move[32];
-  std::snprintf(move, sizeof move, "\x1B[%d;%dH", row + 1, column + 1);
-  return move;
-}
-
 const char* protocolName(PictureProtocol protocol) {
   switch (protocol) {
     case PictureProtocol::Sixel: return "sixel";
