@@ -191,6 +191,17 @@ TEST(TerminalPicturesAuto, TheEnvironmentAndTheTerminalsAnswersChooseThePictures
         EXPECT_NE(menu.find("a=d,d=A", last), std::string::npos) << c.what;
       }
     }
+    if (c.doubleWidth) {
+      // The menu's answers (no sound, keys a b c d, drives A and B, and yes), then the title
+      // again: its lines single width before its picture.
+      const std::size_t answering = session.bytes();
+      for (const char* key : {"n", "a", "b", "c", "d", "a", "b", "y"}) session.type(key);
+      ASSERT_NE(session.waitFor(c.picture, answering, 15s).time_since_epoch().count(), 0) << c.what;
+      const std::string again = session.output();
+      const std::size_t picture = again.find(c.picture, answering);
+      const std::size_t single = again.find("\x1b#5", answering);
+      EXPECT_LT(single, picture) << c.what;
+    }
   }
 }
 

@@ -97,7 +97,8 @@ std::string TerminalHost::presentPicture(const pc::Adapter& adapter, const Termi
   std::string out;
   if (!pixels_) pixels_.emplace(protocol_);
   if (!pixels_->shown()) {
-    // The text that was there goes, and the cursor with it.
+    // The text that was there goes, and the cursor with it (and its double-width lines).
+    if (shown_ && shown_->doubleWidth) out += singleWidthLines(layout.origin);
     out += "\x1B[0m\x1B[2J\x1B[?25l";
     shownStatus_.clear();
     everything = true;
@@ -155,6 +156,7 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
                     size.rows);
       const int length = static_cast<int>(std::strlen(message));
       if (pixels_) out += pixels_->remove();
+      if (shown_ && shown_->doubleWidth && shownLayout_) out += singleWidthLines(shownLayout_->origin);
       out += "\x1B[0m\x1B[2J\x1B[?25l" + moveTo(size.rows / 2, std::max(0, (size.columns - length) / 2)) + message;
       messageShown_ = true;
       shown_.reset();
