@@ -1,24 +1,20 @@
 // The terminal host measured in a pseudo-terminal: its CPU use while the game
-// waits at the title, the bytes it sends, and how closely the wall time of a
-// countdown follows its virtual time.
+// waits at the title and while a countdown runs, on either display; how long
+// it takes to show its first screen and how much memory it holds at the
+// title; the bytes it sends, in block symbols and in pictures; and how
+// closely the wall time of a countdown follows its virtual time.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench_disks.h"
+#include "terminal_pty.h"
 
 #ifndef KWIZZO_PROGRAM
 #error "the terminal benchmarks run the kwizzo program"
@@ -30,136 +26,168 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// kwizzo in a pseudo-terminal of 80x25, its output read as it comes.
-class Session {
- public:
-  explicit Session(const fs::path& disks) {
-    winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 25;
-    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      ::setenv("TERM", "xterm-256color", 1);
-      ::unsetenv("COLORTERM");
-      const std::string a = "A=" + (disks / "game").string();
-      const std::string b = "B=" + (disks / "questions").string();
-      ::execl(KWIZZO_PROGRAM, "kwizzo", "--host", "terminal", "--adapters", "mono", "--log", "/dev/null", "--drive",
-              a.c_str(), "--drive", b.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    reader_ = std::thread([this] {
-      char buffer[65536];
-      while (!stop_) {
-        pollfd fd{master_, POLLIN, 0};
-        if (::poll(&fd, 1, 50) <= 0) continue;
-        const ssize_t n = ::read(master_, buffer, sizeof buffer);
-        if (n <= 0) break;
-        const std::lock_guard lock(mutex_);
-        output_.append(buffer, static_cast<std::size_t>(n));
-      }
-    });
-  }
-  ~Session() {
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-    stop_ = true;
-    reader_.join();
-    ::close(master_);
-  }
-  // The title (sound off) is drawn within half a second of its backdrop; the
-  // prompt comes a few cells at a time, so its text is never whole in the output.
-  void waitForTitle() {
-    waitFor("Hi-Score ->");
-    std::this_thread::sleep_for(1500ms);
-  }
-  void type(const std::string& bytes) { [[maybe_unused]] auto n = ::write(master_, bytes.data(), bytes.size()); }
-  std::size_t bytes() {
-    const std::lock_guard lock(mutex_);
-    return output_.size();
-  }
-  // Waits until `text` has come since byte `from`; the time it came. Only
-  // changed cells are sent, so `text` should be one word new to the screen.
-  Clock::time_point waitFor(const std::string& text, std::size_t from = 0, std::chrono::seconds limit = 60s) {
-    const auto end = Clock::now() + limit;
+enum class Display { Mono, Colour };
 
-    while (Clock::now() < end) {
-      {
-        const std::lock_guard lock(mutex_);
-        if (output_.find(text, std::min(from, output_.size())) != std::string::npos) return Clock::now();
-      }
-      std::this_thread::sleep_for(1ms);
-    }
-    return Clock::time_point{};
-  }
-  double cpuSeconds() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string field;
-    double ticks = 0;
-    for (int i = 1; i <= 15 && stat >> field; ++i) {
-      if (i == 14 || i == 15) ticks += std::stod(field);
-    }
-    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
-  }
+// The bench disks with the settings for a display: keys a b c d, sound off;
+// in colour with the bundled stroke font.
+void useDisplay(const bench::Disks& disks, Display display) {
+  std::ofstream(disks.root / "game" / "qg.dat")
+      << (display == Display::Mono ? "0970980991001000A:B:" : "0970980991000110A:B:");
+  const fs::path font = fs::path(KWIZZO_BUNDLED_DISKS) / "game-disk" / "qg.fnt";
+  fs::copy_file(font, disks.root / "game" / "qg.fnt", fs::copy_options::overwrite_existing);
+}
 
- private:
-  pid_t pid_ = -1;
-  int master_ = -1;
-  std::thread reader_;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::string output_;
-};
+// kwizzo in an 80x25 pseudo-terminal that answers as xterm does (no sixel,
+// no double-width lines), or with sixel when `pictures` asks for it.
+kt::PtySession session(const bench::Disks& disks, Display display, const std::string& pictures = "auto") {
+  kt::PtyOptions options;
+  options.arguments = {"--host", "terminal", "--adapters", display == Display::Mono ? "mono" : "colour",
+                       "--log", "/dev/null", "--pictures", pictures,
+                       "--drive", "A=" + (disks.root / "game").string(), "--drive", "B=" + (disks.root / "questions").string()};
+  options.width_px = 80 * 8;
+  options.height_px = 25 * 16;
+  options.answers = {{"\x1b[c", "\x1b[?63;1;2;6;22c"}, {"\x1b[6n", "\x1b[1;60R"}};
+  return kt::PtySession(KWIZZO_PROGRAM, options);
+}
+
+// Until the title waits for its key. The monochrome title blinks, so its
+// output never rests: there the credits show that its show is over.
+void waitForTitle(kt::PtySession& s, Display display) {
+  if (display == Display::Colour) {
+    s.waitForQuiet();
+    return;
+  }
+  s.waitFor("Hi-Score ->");
+  std::this_thread::sleep_for(1500ms);
+}
+
+// The CPU the process used over `span`, in percent of one core.
+double cpuPercentOver(kt::PtySession& s, std::chrono::milliseconds span) {
+  const double before = s.cpuSeconds();
+  const auto start = Clock::now();
+  std::this_thread::sleep_for(span);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return 100.0 * (s.cpuSeconds() - before) / seconds;
+}
+
+Display displayOf(const benchmark::State& state) { return state.range(0) == 0 ? Display::Mono : Display::Colour; }
+
+// From the title to the first question of category 1 at `level` (n, i or e):
+// the notice, no instructions, the category and the level. Each screen is up
+// well within the pause between keys.
+void startQuiz(kt::PtySession& s, Display display, const char* level) {
+  waitForTitle(s, display);
+  for (const char* key : {" ", " ", "n", "1", level}) {
+    s.type(key);
+    std::this_thread::sleep_for(400ms);
+  }
+}
 
 void BM_TerminalWaitingAtTheTitle(benchmark::State& state) {
   const bench::Disks disks(40);
+  useDisplay(disks, displayOf(state));
   for (auto _ : state) {
-    Session session(disks.root);
-    session.waitForTitle();
-    const double before = session.cpuSeconds();
-    const auto start = Clock::now();
-    std::this_thread::sleep_for(10s);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.counters["cpu_percent"] = 100.0 * (session.cpuSeconds() - before) / seconds;
+    kt::PtySession s = session(disks, displayOf(state));
+    waitForTitle(s, displayOf(state));
+    state.counters["cpu_percent"] = cpuPercentOver(s, 10s);
+  }
+}
+
+// The first screen and the memory at the title: the median of five starts.
+void BM_TerminalStartUp(benchmark::State& state) {
+  const bench::Disks disks(40);
+  useDisplay(disks, displayOf(state));
+  for (auto _ : state) {
+    std::vector<double> firstFrame, memory;
+    for (int run = 0; run < 5; ++run) {
+      kt::PtySession s = session(disks, displayOf(state));
+      firstFrame.push_back(s.firstFrameMs());
+      waitForTitle(s, displayOf(state));
+      memory.push_back(s.peakMemoryMb());
+    }
+    std::sort(firstFrame.begin(), firstFrame.end());
+    std::sort(memory.begin(), memory.end());
+    state.counters["first_screen_ms"] = firstFrame[2];
+    state.counters["peak_memory_mb"] = memory[2];
+  }
+}
+
+// Five seconds of an unanswered Novice countdown (99 steps of 105 ms).
+void BM_TerminalCountdownCpu(benchmark::State& state) {
+  const bench::Disks disks(40);
+  useDisplay(disks, displayOf(state));
+  for (auto _ : state) {
+    kt::PtySession s = session(disks, displayOf(state));
+    startQuiz(s, displayOf(state), "n");
+    s.type(" ");
+    std::this_thread::sleep_for(1500ms);  // the question is shown, its reading pause over
+    state.counters["cpu_percent"] = cpuPercentOver(s, 5s);
+  }
+}
+
+// The colour screens in block symbols, sixel and kitty pictures: the bytes of
+// the whole title (from the start until it waits), and of an Expert
+// countdown's steps (60 ms each) and the CPU it takes, over three seconds.
+void BM_TerminalColourBytes(benchmark::State& state) {
+  const char* pictures[] = {"symbols", "sixel", "kitty"};
+  const std::string kind = pictures[state.range(0)];
+  state.SetLabel(kind);
+  const bench::Disks disks(40);
+  useDisplay(disks, Display::Colour);
+  for (auto _ : state) {
+    kt::PtySession s = session(disks, Display::Colour, kind);
+    s.waitForQuiet();
+    state.counters["bytes_title"] = static_cast<double>(s.bytes());
+    for (const char* key : {" ", " ", "n", "1", "e"}) {
+      s.type(key);
+      std::this_thread::sleep_for(400ms);
+    }
+    s.type(" ");
+    std::this_thread::sleep_for(1500ms);
+    const std::size_t from = s.bytes();
+    state.counters["countdown_cpu_percent"] = cpuPercentOver(s, 3s);
+    state.counters["bytes_per_step"] = static_cast<double>(s.bytes() - from) / 50.0;
   }
 }
 
 void BM_TerminalCountdown(benchmark::State& state) {
   const bench::Disks disks(40);
+  useDisplay(disks, Display::Mono);
   for (auto _ : state) {
-    Session session(disks.root);
-    session.waitForTitle();
-    // The notice, no instructions, category 1 and Expert: 99 steps of 45 ms
-    // and a 15 ms silent pause. Each screen is up well within the pause.
-    for (const char* key : {" ", " ", "n", "1", "e"}) {
-      session.type(key);
-      std::this_thread::sleep_for(300ms);
-    }
+    kt::PtySession s = session(disks, Display::Mono);
+    // Expert: 99 steps of 45 ms and a 15 ms silent pause.
+    startQuiz(s, Display::Mono, "e");
     // An unanswered question: from the key that starts it to its marker.
-    const std::size_t from = session.bytes();
+    const std::size_t from = s.bytes();
     const auto start = Clock::now();
-    session.type(" ");
-    const auto marked = session.waitFor("--\xE2\x96\xBA", from);
+    s.type(" ");
+    const auto marked = s.waitFor("--\xE2\x96\xBA", from);
     const double wallMs = std::chrono::duration<double, std::milli>(marked - start).count();
     const double virtualMs = 47500 * 0.015 + 99 * (3000 + 1000) * 0.015;
-    const std::size_t stepBytes = session.bytes() - from;
+    const std::size_t stepBytes = s.bytes() - from;
     state.counters["countdown_wall_ms"] = wallMs;
     state.counters["countdown_virtual_ms"] = virtualMs;
     state.counters["wall_off_percent"] = 100.0 * (wallMs - virtualMs) / virtualMs;
     state.counters["bytes_per_step"] = static_cast<double>(stepBytes) / 99.0;
     // The other 19 questions answered as each begins: the bytes of the whole quiz.
     for (int q = 1; q < 20; ++q) {
-      const std::size_t at = session.bytes();
+      const std::size_t at = s.bytes();
       const char answer = static_cast<char>('a' + q % 4);
-      session.type(std::string(" ") + answer);
-      session.waitFor("--\xE2\x96\xBA", at);
+      s.type(std::string(" ") + answer);
+      s.waitFor("--\xE2\x96\xBA", at);
     }
-    session.type(" ");
-    session.waitFor("Score", from);
-    state.counters["bytes_whole_quiz"] = static_cast<double>(session.bytes() - from);
+    s.type(" ");
+    s.waitFor("Score", from);
+    state.counters["bytes_whole_quiz"] = static_cast<double>(s.bytes() - from);
   }
 }
 
 }  // namespace
 
-BENCHMARK(BM_TerminalWaitingAtTheTitle)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// Argument 0: the monochrome display; 1: the colour display.
+BENCHMARK(BM_TerminalWaitingAtTheTitle)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_TerminalStartUp)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_TerminalCountdownCpu)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// Argument: 0 block symbols, 1 sixel, 2 kitty.
+BENCHMARK(BM_TerminalColourBytes)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_TerminalCountdown)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

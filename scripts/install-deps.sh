@@ -4,7 +4,7 @@
 # "install-deps.sh fuzz" adds what the fuzz targets need: clang and its libFuzzer.
 set -eu
 
-packages="cmake g++ make libgtest-dev libbenchmark-dev libpng-dev hershey-fonts-data libsdl2-dev libchafa-dev libfreetype-dev fonts-pc pkg-config tmux"
+packages="cmake g++ make libgtest-dev libbenchmark-dev libpng-dev hershey-fonts-data libsdl2-dev libfreetype-dev fonts-pc pkg-config tmux libsixel-bin"
 # The window host's tests: a virtual X server, a window manager for full screen,
 # typed keys, and Xlib to read the screen back.
 packages="$packages xvfb xdotool openbox libx11-dev"

@@ -28,12 +28,19 @@ std::string shell(const std::string& command) {
 
 std::string quote(const std::string& text) { return "'" + text + "'"; }
 
-// A tmux server of the test's own, with one 80x25 window.
+// A tmux server of the test's own, with one window (80x25 unless asked).
 class Tmux {
  public:
-  explicit Tmux(const std::string& command) : socket_("kwizzo-test-" + std::to_string(::getpid())) {
-    shell("tmux -L " + socket_ + " -f /dev/null new-session -d -s game -x 80 -y 25 " + quote(command));
+  explicit Tmux(const std::string& command, int columns = 80, int rows = 25)
+      : socket_("kwizzo-test-" + std::to_string(::getpid())), rows_(rows) {
+    shell("tmux -L " + socket_ + " -f /dev/null new-session -d -s game -x " + std::to_string(columns) + " -y " +
+          std::to_string(rows) + " " + quote(command));
     shell("tmux -L " + socket_ + " set -s escape-time 0");
+  }
+  void resize(int columns, int rows) {
+    shell("tmux -L " + socket_ + " resize-window -t game -x " + std::to_string(columns) + " -y " +
+          std::to_string(rows));
+    rows_ = rows;
   }
   ~Tmux() { shell("tmux -L " + socket_ + " kill-server 2>/dev/null"); }
 
@@ -48,7 +55,7 @@ class Tmux {
       if (end == std::string::npos) break;
       start = end + 1;
     }
-    out.resize(25);
+    out.resize(static_cast<std::size_t>(std::max(rows_, 25)));
     return out;
   }
   std::string format(const std::string& what) {
@@ -71,12 +78,13 @@ class Tmux {
 
   static std::string cells(const std::string& utf8, int column, int count) {
     std::u32string wide = kt::decodeUtf8(utf8);
-    wide.resize(80, U' ');
+    wide.resize(std::max<std::size_t>(wide.size(), static_cast<std::size_t>(column + count)), U' ');
     return kt::encodeUtf8(std::u32string_view(wide).substr(static_cast<std::size_t>(column), static_cast<std::size_t>(count)));
   }
 
  private:
   std::string socket_;
+  int rows_;
 };
 
 // Every cell of the terminal against the script host's screen, but for
@@ -215,6 +223,55 @@ TEST(TerminalHost, KilledWithSigtermTheTerminalIsGivenBack) {
 TEST(TerminalHost, CrashingWithSigsegvTheTerminalIsGivenBack) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
   expectTerminalGivenBack("SEGV");
+}
+
+// The game on monochrome disks of its own, with a shell staying after it.
+struct MonoGame {
+  kt::Disks disks;
+  std::string script;
+  MonoGame() {
+    kt::makeDisks(disks, kt::monoSettings());
+    const std::string command = std::string(KWIZZO_PROGRAM) + " --host terminal --adapters mono --log /dev/null" +
+                                " --drive A=" + disks.game.string() + " --drive B=" + disks.questions.string();
+    script = (disks.dir.path() / "run.sh").string();
+    kt::writeFile(script, command + "\nsleep 30\n");
+  }
+};
+
+TEST(TerminalHost, InALargerTerminalTheGameSitsInTheMiddle) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const MonoGame game;
+  Tmux tmux("sh " + game.script, 200, 60);
+  // 26 rows (the frame and the status line) in 60: from row 17; 80 columns in 200: from column 60.
+  ASSERT_TRUE(tmux.waitFor(17 + 18, 60 + 12, "Hit Spacebar to begin, or R to Reconfigure options."));
+  EXPECT_TRUE(tmux.waitFor(17 + 25, 60, " A: game   B: questions"));
+  const auto rows = tmux.rows();
+  for (int row = 0; row < 17; ++row) EXPECT_EQ(rows[static_cast<std::size_t>(row)], "") << "row " << row;
+  EXPECT_EQ(Tmux::cells(rows[20], 0, 60), std::string(60, ' ')) << "nothing left of the frame";
+}
+
+TEST(TerminalHost, TheClockStopsWhileTheTerminalIsTooSmall) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const MonoGame game;
+  Tmux tmux("sh " + game.script);
+  ASSERT_TRUE(tmux.waitFor(18, 12, "Hit Spacebar to begin"));
+  for (const char* key : {"Space", "Space", "n", "1"}) tmux.keys(key);
+  ASSERT_TRUE(tmux.waitFor(9, 22, "      Select the level of play:"));
+  tmux.keys("n");  // Novice: a step of 105 ms
+  ASSERT_TRUE(tmux.waitFor(10, 27, "Hit any key to begin play."));
+  tmux.keys("Space");
+  ASSERT_TRUE(tmux.waitFor(22, 21, "09"));  // counting down in the nineties
+  const auto timer = [&tmux] { return std::stoi(Tmux::cells(tmux.rows()[22], 21, 3)); };
+  const int before = timer();
+  tmux.resize(60, 20);
+  ASSERT_TRUE(tmux.waitFor(10, 4, "Kwizzo needs a terminal of 80x25; this one is 60x20."));
+  std::this_thread::sleep_for(2500ms);  // some 24 steps, had the clock run on
+  tmux.resize(80, 25);
+  ASSERT_TRUE(tmux.waitFor(22, 11, "Timer ->"));
+  const int after = timer();
+  EXPECT_LE(before - after, 6) << "the countdown goes on where it stopped (" << before << " then " << after << ")";
+  std::this_thread::sleep_for(1s);
+  EXPECT_GE(after - timer(), 5) << "and it runs on once the game shows again";
 }
 
 }  // namespace

@@ -75,6 +75,9 @@ TEST(KeyDecoder, BytesBecomeTheWordsOfTheOldKeyboard) {
       {"a letter beyond ASCII types nothing", "\xc3\xa9z", {word(0x2C7A)}},
       {"a lone Esc", "\x1b", {word(0x011B)}},
       {"keys in a row", "ab\x1b[Bc", {word(0x1E61), word(0x3062), word(0x5000), word(0x2E63)}},
+      {"the terminal's attributes are no key", "\x1b[?62;4;22cq", {word(0x1071)}},
+      {"nor the cursor's position", "\x1b[1;40R", {}},
+      {"nor its cell size", "\x1b[6;16;8t", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes, c.rxvt), c.keys) << c.what;
 }

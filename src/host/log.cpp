@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 namespace host {
@@ -23,12 +24,17 @@ void setLogFile(std::filesystem::path path) { gLogFile = std::move(path); }
 
 void logLine(std::string_view line) {
   if (gLogFile.empty()) return;
+  // The sound is opened on a thread of its own and may log meanwhile.
+  static std::mutex mutex;
+  const std::lock_guard lock(mutex);
   std::error_code error;
   std::filesystem::create_directories(gLogFile.parent_path(), error);
   std::ofstream out(gLogFile, std::ios::app);
   const std::time_t now = std::time(nullptr);
   char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
   out << stamp << ' ' << line << '\n';
 }
 

@@ -34,6 +34,8 @@ std::string usageText(const std::vector<std::string>& hostNames) {
     "                        standard output)\n"
     "  --wav FILE            with --keys: write the speaker's sound as a WAV file\n"
     "  --shots DIR           with --keys: write each screen of the trace as a PNG in DIR\n"
+    "  --pictures KIND       the terminal's colour pictures: auto (default), sixel,\n"
+    "                        kitty, iterm or symbols\n"
     "\n"
     "The virtual PC:\n"
     "  --adapters KIND       display adapters fitted: mono, colour or both (default)\n"
@@ -92,7 +94,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     }
     static const std::vector<std::string> kWithValue = {
         "--host", "--keys", "--trace", "--wav", "--shots", "--adapters", "--monitor", "--drive", "--current-drive",
-        "--data", "--log"};
+        "--data", "--log", "--pictures"};
     bool known = false;
     for (const auto& option : kWithValue) known = known || option == name;
     if (!known) return fail("unknown option " + quote(arguments[i]));
@@ -156,6 +158,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     } else if (name == "--log") {
       if (v->empty()) return fail("--log needs a file");
       o.logFile = *v;
+    } else if (name == "--pictures") {
+      if (*v != "auto" && *v != "sixel" && *v != "kitty" && *v != "iterm" && *v != "symbols") {
+        return fail("--pictures takes auto, sixel, kitty, iterm or symbols, not '" + *v + "'");
+      }
+      o.pictures = *v;
     }
   }
   if (o.keysFile) {

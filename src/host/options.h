@@ -32,6 +32,7 @@ struct Options {
   char currentDrive = 'A';
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> logFile;
+  std::string pictures = "auto";  // the terminal's colour pictures: auto, sixel, kitty, iterm or symbols
   bool help = false;
   bool version = false;
 };

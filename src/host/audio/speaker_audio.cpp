@@ -1,22 +1,67 @@
 #include "host/audio/speaker_audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace host {
 
 namespace {
+
 void audioCallback(void* self, Uint8* stream, int bytes) {
   static_cast<SpeakerAudio*>(self)->fill(reinterpret_cast<std::int16_t*>(stream), bytes / 2);
 }
+
+// SDL is loaded when the sound is opened, not when the program starts: with
+// the sound systems it brings (ALSA, PulseAudio, D-Bus) it is some fifty
+// libraries, 6 MB and 10 ms before the first screen otherwise.
+struct Sdl {
+  decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
+  decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+  decltype(&SDL_GetError) getError = nullptr;
+  decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
+  decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
+  decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+  std::string error;
+
+  Sdl() {
+    void* library = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    if (library == nullptr) {
+      error = ::dlerror();
+      return;
+    }
+    const auto find = [&](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+      if (function == nullptr && error.empty()) error = std::string("libSDL2 has no ") + name;
+    };
+    find(initSubSystem, "SDL_InitSubSystem");
+    find(quitSubSystem, "SDL_QuitSubSystem");
+    find(getError, "SDL_GetError");
+    find(openAudioDevice, "SDL_OpenAudioDevice");
+    find(pauseAudioDevice, "SDL_PauseAudioDevice");
+    find(closeAudioDevice, "SDL_CloseAudioDevice");
+  }
+};
+
+const Sdl& sdl() {
+  static const Sdl loaded;
+  return loaded;
+}
+
 }  // namespace
 
 SpeakerAudio::~SpeakerAudio() { close(); }
 
 bool SpeakerAudio::open(std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
+  const Sdl& s = sdl();
+  if (!s.error.empty()) {
+    error = s.error;
+    return false;
+  }
+  if (s.initSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = s.getError();
     return false;
   }
   SDL_AudioSpec want{};
@@ -27,21 +72,32 @@ bool SpeakerAudio::open(std::string& error) {
   want.callback = audioCallback;
   want.userdata = this;
   SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  device_ = s.openAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) {
-    error = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    error = s.getError();
+    s.quitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  SDL_PauseAudioDevice(device_, 0);
+  s.pauseAudioDevice(device_, 0);
   return true;
 }
 
 void SpeakerAudio::close() {
   if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);
+  sdl().closeAudioDevice(device_);
   device_ = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdl().quitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SpeakerAudio::startAt(pc::Nanoseconds virtualTime) {
+  const std::lock_guard lock(mutex_);
+  reached_ = std::max(reached_, virtualTime);
+  skipAhead();
+}
+
+void SpeakerAudio::skipAhead() {
+  samplesOut_ = reached_ * SpeakerRenderer::kSampleRate / pc::kSecond;
+  renderer_.skipTo(samplesOut_ * pc::kSecond / SpeakerRenderer::kSampleRate - kLatency);
 }
 
 void SpeakerAudio::change(const pc::SpeakerChange& change) {
@@ -56,7 +112,7 @@ void SpeakerAudio::reached(pc::Nanoseconds virtualTime) {
 }
 
 void SpeakerAudio::pause(bool paused) {
-  if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+  if (device_ != 0) sdl().pauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 void SpeakerAudio::fill(std::int16_t* samples, int count) {
@@ -65,10 +121,7 @@ void SpeakerAudio::fill(std::int16_t* samples, int count) {
     return sample * pc::kSecond / SpeakerRenderer::kSampleRate - kLatency;
   };
   // Far behind the game (the device was held up): skip ahead rather than lag.
-  if (reached_ - timeOf(samplesOut_) > 4 * kLatency) {
-    samplesOut_ = reached_ * SpeakerRenderer::kSampleRate / pc::kSecond;
-    renderer_.skipTo(timeOf(samplesOut_));
-  }
+  if (reached_ - timeOf(samplesOut_) > 4 * kLatency) skipAhead();
   rendered_.clear();
   const pc::Nanoseconds until = timeOf(samplesOut_ + count);
   while (!changes_.empty() && changes_.front().at < until) {

@@ -28,6 +28,9 @@ class SpeakerAudio : public SpeakerSink {
   // false (with the reason) when there is no audio device; the game then runs silent.
   bool open(std::string& error);
   void close();
+  // The device opened while the game was already at `virtualTime`: the sound
+  // starts from there, with nothing older to catch up on.
+  void startAt(pc::Nanoseconds virtualTime);
 
   // From the game's thread.
   void change(const pc::SpeakerChange& change) override;
@@ -38,6 +41,8 @@ class SpeakerAudio : public SpeakerSink {
   void fill(std::int16_t* samples, int count);
 
  private:
+  void skipAhead();  // to the game's present, holding the lock
+
   std::mutex mutex_;
   std::deque<pc::SpeakerChange> changes_;
   pc::Nanoseconds reached_ = 0;

@@ -141,6 +141,8 @@ void decodeSequence(char introducer, std::string_view params, char final, bool a
   } else if (!numbered) {
     modifierParameter = p[0];
   }
+  // No key has a modifier beyond Meta-Ctrl-Alt-Shift: the cursor position a terminal reports.
+  if (modifierParameter > 16) return;
   KeyModifier modifier = alt ? KeyModifier::Alt : modifierOf(modifierParameter);
   if (introducer == '[' && final == 'Z') {
     emitScan(out, pc::scan::kTab, KeyModifier::Shift);
@@ -218,7 +220,12 @@ std::size_t KeyDecoder::decodeFront(std::vector<TerminalKey>& out, bool final) {
     }
     return i + 2;
   }
-  while (i < b.size() && ((b[i] >= '0' && b[i] <= '9') || b[i] == ';')) ++i;
+  // Digits and semicolons, and the markers ('<' to '?') that only a terminal's answers carry.
+  bool answer = false;
+  while (i < b.size() && b[i] >= '0' && b[i] <= '?' && b[i] != ':') {
+    answer = answer || b[i] >= '<';
+    ++i;
+  }
   if (i >= b.size()) {
     if (!final) return 0;
     // ESC [ or ESC O and nothing more: Alt with [ or O.
@@ -228,7 +235,7 @@ std::size_t KeyDecoder::decodeFront(std::vector<TerminalKey>& out, bool final) {
     }
     return b.size();
   }
-  decodeSequence(introducer, std::string_view(b).substr(start + 1, i - start - 1), b[i], alt, rxvt_, out);
+  if (!answer) decodeSequence(introducer, std::string_view(b).substr(start + 1, i - start - 1), b[i], alt, rxvt_, out);
   return i + 1;
 }
 

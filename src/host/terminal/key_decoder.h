@@ -21,7 +21,8 @@ struct TerminalKey {
 // modifier parameters, the several Home and End forms, F1 to F10 with Shift,
 // Ctrl and Alt, Shift-Tab, Alt-x as ESC x, Ctrl-2 as NUL. Ctrl-C is Ctrl-Break,
 // Ctrl-Z suspends, F11 redraws and F12 swaps the disks in A: and B:. A key the
-// old keyboard could not make gives nothing.
+// old keyboard could not make gives nothing, and so does what the terminal
+// answers to the host's questions (its attributes, the cursor's position).
 class KeyDecoder {
  public:
   explicit KeyDecoder(bool rxvt = false) : rxvt_(rxvt) {}

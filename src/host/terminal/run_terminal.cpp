@@ -5,7 +5,7 @@
 
 #include <iostream>
 
-#include "host/audio/speaker_audio.h"
+#include "host/audio/background_audio.h"
 #include "host/end_report.h"
 #include "host/log.h"
 #include "host/log_observer.h"
@@ -17,7 +17,19 @@ namespace host {
 
 bool terminalUsable() { return ::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0; }
 
-int runTerminalHost(const Options&, const pc::MachineConfig& config) {
+int runTerminalHost(const Options& options, const pc::MachineConfig& config) {
+  TerminalSettings settings;
+  settings.pictures = parsePictureChoice(options.pictures).value_or(PictureChoice::Auto);
+  settings.environment = TerminalEnvironment::fromProcess();
+  std::string codeset;
+  if (!localeIsUtf8(codeset)) {
+    // Said where it stays readable after the game, and in the log.
+    const std::string note = "the locale's character set is " + codeset +
+                             ", not UTF-8: the screen is drawn in ASCII and the line-drawing characters";
+    std::cerr << "kwizzo: " << note << "\n";
+    logLine(note);
+    settings.charset = Charset::Ascii;
+  }
   TerminalIo terminal;
   std::string error;
   if (!terminal.open(error)) {
@@ -30,17 +42,14 @@ int runTerminalHost(const Options&, const pc::MachineConfig& config) {
     ::dup2(devNull, STDERR_FILENO);
     ::close(devNull);
   }
-  SpeakerAudio audio;
-  const bool sound = audio.open(error);
-  if (!sound) logLine("no audio device (" + error + "): the game runs silent");
+  BackgroundAudio audio;
   pc::Machine machine(config);
-  TerminalHost terminalHost(terminal);
-  RealtimeCore core(terminalHost, sound ? &audio : nullptr);
+  TerminalHost terminalHost(terminal, std::move(settings));
+  RealtimeCore core(terminalHost, &audio);
   LogObserver log;
   const pc::RunResult result = runGame(machine, core, &log);
   core.presentNow(machine);
   const int status = terminalHost.finish(machine, result);
-  audio.close();
   if (savedError >= 0) {
     ::dup2(savedError, STDERR_FILENO);
     ::close(savedError);

@@ -12,20 +12,17 @@ namespace host {
 
 namespace {
 
-std::string glyphOf(std::uint8_t code) {
-  std::string out;
-  pc::appendCodePage437(out, code);
-  return out;
-}
-
-void textCell(TerminalCell& cell, std::uint8_t code, const CellLook& look, bool blinkVisible) {
+void textCell(TerminalCell& cell, std::uint8_t code, const CellLook& look, bool blinkVisible, Charset charset) {
   cell = TerminalCell{};
   cell.foreground = look.ink;
   cell.background = look.paper;
   cell.underline = look.underline;
-  const bool hidden = look.blank || (look.blinks && !blinkVisible);
-  cell.glyph = hidden ? std::string(" ") : glyphOf(code);
+  if (look.blank || (look.blinks && !blinkVisible)) return;
+  Glyph glyph = glyphOf(code, charset);
+  cell.glyph = std::move(glyph.bytes);
+  if (glyph.inverse) cell.background = cell.foreground;
 }
+
 
 // The xterm 256-colour index nearest to a colour: the 16 basic ones first for exact matches.
 int nearest256(std::uint32_t rgb) {
@@ -98,28 +95,13 @@ std::string colourParameters(std::uint32_t rgb, bool foreground, ColourDepth dep
 }
 
 TerminalFrame composeFrame(const pc::Adapter& adapter, bool blinkVisible,
-                           const std::vector<TerminalCell>* pictureCells) {
+                           const std::vector<TerminalCell>* graphicsCells, Charset charset, bool doubleWidth) {
   TerminalFrame frame;
   if (!adapter.present()) return frame;
   const pc::ModeInfo info = pc::modeInfo(adapter.mode);
   const bool mono = adapter.kind() == pc::AdapterKind::Mono;
   if (info.graphics) {
-    for (int row = 0; row < 25; ++row) {
-      for (int column = 0; column < 40; ++column) {
-        const auto cell = pc::readGraphicsCell(adapter, row, column);
-        for (int half = 0; half < 2; ++half) {
-          TerminalCell& out = frame.at(row, 2 * column + half);
-          if (cell) {
-            const auto palette = graphicsPalette(adapter.colourSelect);
-            out.foreground = palette[static_cast<std::size_t>(cell->foreground)];
-            out.background = palette[static_cast<std::size_t>(cell->background)];
-            out.glyph = half == 0 ? glyphOf(cell->code) : std::string(" ");
-          } else if (pictureCells != nullptr) {
-            out = (*pictureCells)[static_cast<std::size_t>(row * 80 + 2 * column + half)];
-          }
-        }
-      }
-    }
+    if (graphicsCells != nullptr) frame.cells = *graphicsCells;
     return frame;
   }
   const int columns = info.columns;
@@ -129,7 +111,7 @@ TerminalFrame composeFrame(const pc::Adapter& adapter, bool blinkVisible,
       const std::uint8_t code = adapter.read(at);
       const std::uint8_t attribute = adapter.read(at + 1);
       TerminalCell cell;
-      textCell(cell, code, mono ? monoLook(attribute) : colourTextLook(attribute), blinkVisible);
+      textCell(cell, code, mono ? monoLook(attribute) : colourTextLook(attribute), blinkVisible, charset);
       if (columns == 40) {
         frame.at(row, 2 * column) = cell;
         cell.glyph.assign(1, ' ');
@@ -145,25 +127,51 @@ TerminalFrame composeFrame(const pc::Adapter& adapter, bool blinkVisible,
   frame.cursorRow = cell / columns;
   frame.cursorColumn = (cell % columns) * (columns == 40 ? 2 : 1);
   frame.blockCursor = adapter.cursorStartLine < (mono ? 7 : 4);
+  frame.doubleWidth = doubleWidth && columns == 40;
   return frame;
 }
 
-std::string frameUpdate(const TerminalFrame* before, const TerminalFrame& after, ColourDepth depth) {
+std::string moveTo(int row, int column) {
+  char move[48];
+  std::snprintf(move, sizeof move, "\x1B[%d;%dH", row + 1, column + 1);
+  return move;
+}
+
+std::string cursorPlacement(const TerminalFrame& frame, FrameOrigin origin) {
+  const int step = frame.doubleWidth ? 2 : 1;
+  return moveTo(origin.row + frame.cursorRow, origin.column / step + frame.cursorColumn / step);
+}
+
+std::string singleWidthLines(FrameOrigin origin) {
   std::string out;
+  for (int row = 0; row < TerminalFrame::kRows; ++row) out += moveTo(origin.row + row, 0) + "\x1B#5";
+  return out;
+}
+
+std::string frameUpdate(const TerminalFrame* before, const TerminalFrame& after, ColourDepth depth,
+                        FrameOrigin origin) {
+  std::string out;
+  if (before != nullptr && before->doubleWidth != after.doubleWidth) {
+    if (before->doubleWidth) out += singleWidthLines(origin);
+    before = nullptr;
+  }
+  if (before == nullptr && after.doubleWidth) {
+    for (int row = 0; row < TerminalFrame::kRows; ++row) out += moveTo(origin.row + row, 0) + "\x1B#6";
+  }
+  // On a double-width line the terminal counts columns in double-width characters.
+  const int step = after.doubleWidth ? 2 : 1;
+  const int left = origin.column / step;
   std::uint32_t foreground = 0xFFFFFFFF;
   std::uint32_t background = 0xFFFFFFFF;
   bool underline = false;
   bool styleKnown = false;
   int cursorRow = -1, cursorColumn = -1;
   for (int row = 0; row < TerminalFrame::kRows; ++row) {
-    for (int column = 0; column < TerminalFrame::kColumns; ++column) {
+    for (int column = 0; column < TerminalFrame::kColumns; column += step) {
       const TerminalCell& cell = after.at(row, column);
       if (before != nullptr && before->at(row, column) == cell) continue;
-      if (row != cursorRow || column != cursorColumn) {
-        char move[48];
-        std::snprintf(move, sizeof move, "\x1B[%d;%dH", row + 1, column + 1);
-        out += move;
-      }
+      const int screenColumn = left + column / step;
+      if (row != cursorRow || screenColumn != cursorColumn) out += moveTo(origin.row + row, screenColumn);
       if (!styleKnown || cell.foreground != foreground || cell.background != background ||
           cell.underline != underline) {
         std::string parameters;
@@ -179,7 +187,7 @@ std::string frameUpdate(const TerminalFrame* before, const TerminalFrame& after,
       }
       out += cell.glyph;
       cursorRow = row;
-      cursorColumn = column + 1;
+      cursorColumn = screenColumn + 1;
     }
   }
   const bool cursorChanged = before == nullptr || before->cursorShown != after.cursorShown ||
@@ -187,10 +195,9 @@ std::string frameUpdate(const TerminalFrame* before, const TerminalFrame& after,
                              before->blockCursor != after.blockCursor;
   if (cursorChanged || !out.empty()) {
     if (after.cursorShown) {
-      char move[64];
-      std::snprintf(move, sizeof move, "\x1B[%d;%dH\x1B[%d q\x1B[?25h", after.cursorRow + 1, after.cursorColumn + 1,
-                    after.blockCursor ? 2 : 4);
-      out += move;
+      char shape[32];
+      std::snprintf(shape, sizeof shape, "\x1B[%d q\x1B[?25h", after.blockCursor ? 2 : 4);
+      out += cursorPlacement(after, origin) + shape;
     } else if (cursorChanged) {
       out += "\x1B[?25l";
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/terminal/glyphs.h"
 #include "pc/adapter.h"
 
 namespace host {
@@ -30,6 +31,9 @@ struct TerminalFrame {
   int cursorRow = 0;
   int cursorColumn = 0;
   bool blockCursor = false;
+  // 40-column text written on lines of double-width characters: the
+  // character of an even column fills it and the odd column after it.
+  bool doubleWidth = false;
 
   TerminalCell& at(int row, int column) { return cells[static_cast<std::size_t>(row * kColumns + column)]; }
   const TerminalCell& at(int row, int column) const {
@@ -39,14 +43,33 @@ struct TerminalFrame {
 
 // What the adapter shows, as terminal cells. Blinking cells show only in the
 // blink's visible phase. 40-column text and graphics take two terminal
-// columns a cell; in graphics a cell that reads as a character shows that
-// character, the others come from `pictureCells` (80x25, from the pixels).
+// columns a cell (40-column text on double-width lines when `doubleWidth`
+// asks for them); a graphics screen's cells are `graphicsCells` (80x25).
 TerminalFrame composeFrame(const pc::Adapter& adapter, bool blinkVisible,
-                           const std::vector<TerminalCell>* pictureCells);
+                           const std::vector<TerminalCell>* graphicsCells, Charset charset = Charset::Utf8,
+                           bool doubleWidth = false);
+
+// Where the frame's top left cell is on the terminal, counted from 0. The
+// column is even, so that double-width characters fall on the frame's columns.
+struct FrameOrigin {
+  int row = 0;
+  int column = 0;
+  bool operator==(const FrameOrigin&) const = default;
+};
 
 // The bytes that turn what the terminal shows from `before` (nothing: all of
-// it) into `after`, with the frame's top left at (1, 1).
-std::string frameUpdate(const TerminalFrame* before, const TerminalFrame& after, ColourDepth depth);
+// it) into `after`, with the frame's top left at `origin`.
+std::string frameUpdate(const TerminalFrame* before, const TerminalFrame& after, ColourDepth depth,
+                        FrameOrigin origin = {});
+
+// Takes the cursor to a row and column of the terminal, counted from 0.
+std::string moveTo(int row, int column);
+
+// Takes the cursor to where the frame shows it.
+std::string cursorPlacement(const TerminalFrame& frame, FrameOrigin origin);
+
+// Makes the frame's lines single-width again (after double-width ones).
+std::string singleWidthLines(FrameOrigin origin);
 
 // The SGR parameters for a colour in the terminal's depth ("38;2;r;g;b", "38;5;n" or "97").
 std::string colourParameters(std::uint32_t rgb, bool foreground, ColourDepth depth);

@@ -10,6 +10,9 @@
 
 #include "host/disks.h"
 #include "host/exit_message.h"
+#include "host/log.h"
+#include "host/terminal/terminal_probe.h"
+#include "pc/dos_services.h"
 #include "pc/screen.h"
 
 namespace host {
@@ -19,13 +22,31 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kEscapeTimeout = 30ms;
+// How long the terminal has to answer the host's questions.
+constexpr auto kProbeTimeout = 300ms;
+// The cell a terminal that says nothing of its pixels is taken to have.
+constexpr int kAssumedCellWidth_px = 8;
+constexpr int kAssumedCellHeight_px = 16;
+
+const char* protocolName(PictureProtocol protocol) {
+  switch (protocol) {
+    case PictureProtocol::Sixel: return "sixel";
+    case PictureProtocol::Kitty: return "kitty";
+    case PictureProtocol::Iterm: return "iterm";
+    case PictureProtocol::Symbols: break;
+  }
+  return "symbols";
+}
 
 }  // namespace
 
-TerminalHost::TerminalHost(TerminalIo& terminal)
+TerminalHost::TerminalHost(TerminalIo& terminal, TerminalSettings settings)
     : terminal_(terminal),
-      decoder_(std::getenv("TERM") != nullptr && std::strncmp(std::getenv("TERM"), "rxvt", 4) == 0),
-      depth_(colourDepthFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM"))) {}
+      settings_(std::move(settings)),
+      decoder_(settings_.environment.term.rfind("rxvt", 0) == 0),
+      depth_(colourDepthFromEnvironment(std::getenv("COLORTERM"), settings_.environment.term.c_str())) {
+  if (settings_.charset == Charset::Ascii) terminal_.write(kLineDrawingSet);
+}
 
 std::string TerminalHost::statusLine(pc::Machine& machine) const {
   return " A: " + diskLabel(machine.dos().mounted('A')) + "   B: " + diskLabel(machine.dos().mounted('B')) +
@@ -33,52 +54,135 @@ std::string TerminalHost::statusLine(pc::Machine& machine) const {
 }
 
 bool TerminalHost::tooSmall() const {
-  const auto [columns, rows] = terminal_.size();
-  return columns < TerminalFrame::kColumns || rows < TerminalFrame::kRows;
+  const TerminalIo::Size size = terminal_.size();
+  return size.columns < TerminalFrame::kColumns || size.rows < TerminalFrame::kRows;
+}
+
+void TerminalHost::probe() {
+  probed_ = true;
+  const PictureDecision decision = decidePictures(settings_.pictures, settings_.environment);
+  const bool pixels = decision.askAttributes || (decision.protocol && *decision.protocol != PictureProtocol::Symbols);
+  ProbeQuestions questions;
+  questions.doubleWidth = decision.tryDoubleWidth;
+  questions.cellSize = pixels && terminal_.size().width_px == 0;
+  ProbeAnswers answers;
+  if (decision.askAttributes || questions.doubleWidth || questions.cellSize) {
+    terminal_.write(probeQuery(questions));
+    const WallTime end = WallClock::now() + kProbeTimeout;
+    std::string input;
+    bool answered = false;
+    while (!answered && WallClock::now() < end) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - WallClock::now()).count();
+      if (terminal_.readWithin(static_cast<int>(std::max<long long>(left, 0)), input)) {
+        answered = takeProbeAnswers(input, answers);
+      }
+    }
+    pendingInput_ += input;
+    if (!answered) logLine("the terminal did not answer its device attributes within 300 ms");
+  }
+  protocol_ = decision.protocol ? *decision.protocol : protocolFromAttributes(answers.attributes);
+  doubleWidthLines_ = decision.tryDoubleWidth && answers.doubleWidth();
+  cellSize_px_ = answers.cellSize_px;
+  logLine(std::string("terminal: colour pictures in ") + protocolName(protocol_) + ", 40-column text " +
+          (doubleWidthLines_ ? "on double-width lines" : "two columns a character"));
+}
+
+std::string TerminalHost::presentPicture(const pc::Adapter& adapter, const TerminalLayout& layout, int terminalRows,
+                                         bool everything) {
+  std::string out;
+  if (!pixels_) pixels_.emplace(protocol_);
+  if (!pixels_->shown()) {
+    // The text that was there goes, and the cursor with it (and its double-width lines).
+    if (shown_ && shown_->doubleWidth) out += singleWidthLines(layout.origin);
+    out += "\x1B[0m\x1B[2J\x1B[?25l";
+    shownStatus_.clear();
+    everything = true;
+  }
+  shown_.reset();
+  // A sixel or iTerm2 picture that reached the last row would scroll the
+  // terminal as the cursor moved past it: then it stops one row short.
+  const bool lastRow = layout.origin.row + TerminalFrame::kRows >= terminalRows;
+  const int rows = lastRow && protocol_ != PictureProtocol::Kitty ? TerminalFrame::kRows - 1 : TerminalFrame::kRows;
+  const TerminalIo::Size size = terminal_.size();
+  int cellWidth = kAssumedCellWidth_px, cellHeight = kAssumedCellHeight_px;
+  if (size.width_px > 0 && size.height_px > 0) {
+    cellWidth = size.width_px / size.columns;
+    cellHeight = size.height_px / size.rows;
+  } else if (cellSize_px_) {
+    std::tie(cellWidth, cellHeight) = *cellSize_px_;
+  }
+  return out + pixels_->update(adapter, pictureGeometry(cellWidth, cellHeight, rows), layout.origin, everything);
+}
+
+std::string TerminalHost::presentCells(const pc::Adapter& adapter, const TerminalLayout& layout, bool blinkVisible) {
+  std::string out;
+  if (pixels_ && pixels_->shown()) {
+    out += pixels_->remove() + "\x1B[0m\x1B[2J";
+    shown_.reset();
+    shownStatus_.clear();
+  }
+  const bool graphics = adapter.present() && pc::modeInfo(adapter.mode).graphics;
+  if (graphics && !symbols_) symbols_.emplace(settings_.charset);
+  const TerminalFrame frame = composeFrame(adapter, blinkVisible, graphics ? &symbols_->cellsFor(adapter) : nullptr,
+                                           settings_.charset, doubleWidthLines_);
+  out += frameUpdate(shown_ ? &*shown_ : nullptr, frame, depth_, layout.origin);
+  shown_ = frame;
+  return out;
+}
+
+std::string TerminalHost::presentStatus(pc::Machine& machine, const TerminalLayout& layout) {
+  std::string status = statusLine(machine);
+  status.resize(TerminalFrame::kColumns, ' ');
+  if (status == shownStatus_) return {};
+  shownStatus_ = status;
+  std::string out = moveTo(layout.origin.row + TerminalFrame::kRows, layout.origin.column) + "\x1B[0;7m" + status +
+                    "\x1B[0m";
+  if (shown_ && shown_->cursorShown) out += cursorPlacement(*shown_, layout.origin);
+  return out;
 }
 
 void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everything) {
-  const auto [columns, rows] = terminal_.size();
+  const TerminalIo::Size size = terminal_.size();
   std::string out;
   if (tooSmall()) {
     if (!messageShown_ || everything) {
       char message[128];
-      std::snprintf(message, sizeof message, "Kwizzo needs a terminal of 80x25; this one is %dx%d.", columns, rows);
+      std::snprintf(message, sizeof message, "Kwizzo needs a terminal of 80x25; this one is %dx%d.", size.columns,
+                    size.rows);
       const int length = static_cast<int>(std::strlen(message));
-      char move[64];
-      std::snprintf(move, sizeof move, "\x1B[0m\x1B[2J\x1B[?25l\x1B[%d;%dH", rows / 2 + 1,
-                    std::max(1, (columns - length) / 2 + 1));
-      out = move;
-      out += message;
+      if (pixels_) out += pixels_->remove();
+      if (shown_ && shown_->doubleWidth && shownLayout_) out += singleWidthLines(shownLayout_->origin);
+      out += "\x1B[0m\x1B[2J\x1B[?25l" + moveTo(size.rows / 2, std::max(0, (size.columns - length) / 2)) + message;
       messageShown_ = true;
       shown_.reset();
+      shownLayout_.reset();
     }
   } else {
-    if (messageShown_ || everything) {
+    const pc::Adapter& adapter = machine.shownAdapter();
+    if (!probed_ && adapter.present() && adapter.kind() == pc::AdapterKind::Colour) {
+      probe();
+      everything = true;  // the questions moved the cursor and changed a line
+    }
+    const TerminalLayout layout = layoutFor(size.columns, size.rows);
+    if (messageShown_ || everything || shownLayout_ != layout) {
+      if (pixels_) out += pixels_->remove();
       out += "\x1B[0m\x1B[2J";
+      if (doubleWidthLines_) {
+        for (int row = 0; row < size.rows; ++row) out += moveTo(row, 0) + "\x1B#5";
+      }
       shown_.reset();
       shownStatus_.clear();
+      shownLayout_ = layout;
       messageShown_ = false;
+      everything = true;
     }
-    const pc::Adapter& adapter = machine.shownAdapter();
     const bool graphics = adapter.present() && pc::modeInfo(adapter.mode).graphics;
-    const TerminalFrame frame =
-        composeFrame(adapter, blinkVisible, graphics ? &pictures_.cellsFor(adapter) : nullptr);
-    out += frameUpdate(shown_ ? &*shown_ : nullptr, frame, depth_);
-    shown_ = frame;
-    if (rows > TerminalFrame::kRows) {
-      std::string status = statusLine(machine);
-      status.resize(static_cast<std::size_t>(std::min(columns, 120)), ' ');
-      if (status != shownStatus_) {
-        out += "\x1B[26;1H\x1B[0;7m" + status + "\x1B[0m";
-        shownStatus_ = status;
-        if (frame.cursorShown) {
-          char move[48];
-          std::snprintf(move, sizeof move, "\x1B[%d;%dH", frame.cursorRow + 1, frame.cursorColumn + 1);
-          out += move;
-        }
-      }
+    if (graphics && protocol_ != PictureProtocol::Symbols) {
+      out += presentPicture(adapter, layout, size.rows, everything);
+    } else {
+      out += presentCells(adapter, layout, blinkVisible);
     }
+    if (layout.statusLine) out += presentStatus(machine, layout);
   }
   if (!out.empty()) terminal_.write(out);
 }
@@ -105,14 +209,17 @@ void TerminalHost::translate(const std::vector<TerminalKey>& keys, std::vector<H
   }
 }
 
+void TerminalHost::decode(std::string_view bytes, std::vector<HostEvent>& events) {
+  std::vector<TerminalKey> keys;
+  decoder_.feed(bytes, keys);
+  escapeSince_ = decoder_.waiting() ? std::optional(WallClock::now()) : std::nullopt;
+  translate(keys, events);
+}
+
 void TerminalHost::readInput(std::vector<HostEvent>& events) {
   char buffer[256];
   const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-  if (n <= 0) return;
-  std::vector<TerminalKey> keys;
-  decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), keys);
-  escapeSince_ = decoder_.waiting() ? std::optional(WallClock::now()) : std::nullopt;
-  translate(keys, events);
+  if (n > 0) decode(std::string_view(buffer, static_cast<std::size_t>(n)), events);
 }
 
 void TerminalHost::suspend() {
@@ -122,10 +229,14 @@ void TerminalHost::suspend() {
 
 std::vector<HostEvent> TerminalHost::waitForInput(WallTime deadline) {
   std::vector<HostEvent> events;
+  if (!pendingInput_.empty()) {  // keys typed while the terminal was asked its questions
+    decode(pendingInput_, events);
+    pendingInput_.clear();
+  }
   bool sizeChanged = firstWait_;
   firstWait_ = false;
   if (!sizeChanged) {
-    WallTime wake = deadline;
+    WallTime wake = events.empty() ? deadline : WallClock::now();
     if (escapeSince_) wake = std::min(wake, *escapeSince_ + kEscapeTimeout);
     const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(wake - WallClock::now()).count();
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal_.signalFd(), POLLIN, 0}};
@@ -156,6 +267,7 @@ std::vector<HostEvent> TerminalHost::waitForInput(WallTime deadline) {
 
 int TerminalHost::finish(pc::Machine& machine, const pc::RunResult& result) {
   const std::string fatal = fatalErrorText(machine, result);
+  if (pixels_) terminal_.write(pixels_->remove());
   terminal_.close();
   // A fatal error's message stays readable on the real terminal.
   if (!fatal.empty()) terminal_.write(fatal);

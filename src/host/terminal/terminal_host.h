@@ -5,20 +5,33 @@
 #include <vector>
 
 #include "host/realtime/frontend.h"
+#include "host/terminal/glyphs.h"
 #include "host/terminal/key_decoder.h"
-#include "host/terminal/picture_cells.h"
+#include "host/terminal/picture_choice.h"
+#include "host/terminal/pixel_picture.h"
+#include "host/terminal/symbol_picture.h"
 #include "host/terminal/terminal_frame.h"
 #include "host/terminal/terminal_io.h"
+#include "host/terminal/terminal_layout.h"
 #include "pc/machine.h"
 
 namespace host {
 
-// The game in a terminal: it shows the screen as terminal cells, sending only
-// what changed, and turns the bytes the terminal sends into keys. The
-// real-time core does the waiting and the clock.
+// How the terminal host draws, from the command line and the environment.
+struct TerminalSettings {
+  PictureChoice pictures = PictureChoice::Auto;
+  Charset charset = Charset::Utf8;
+  TerminalEnvironment environment;
+};
+
+// The game in a terminal: it shows the screen as terminal cells in the middle
+// of the terminal, sending only what changed, and turns the bytes the terminal
+// sends into keys. The colour graphics screens are block symbols, or pictures
+// in pixels where the terminal takes them. The real-time core does the
+// waiting and the clock.
 class TerminalHost : public Frontend {
  public:
-  explicit TerminalHost(TerminalIo& terminal);
+  TerminalHost(TerminalIo& terminal, TerminalSettings settings);
 
   void present(pc::Machine& machine, bool blinkVisible, bool everything) override;
   std::vector<HostEvent> waitForInput(WallTime deadline) override;
@@ -29,18 +42,33 @@ class TerminalHost : public Frontend {
   int finish(pc::Machine& machine, const pc::RunResult& result);
 
  private:
+  // Before the first colour screen: asks the terminal what it can draw.
+  void probe();
+  std::string presentPicture(const pc::Adapter& adapter, const TerminalLayout& layout, int terminalRows,
+                             bool everything);
+  std::string presentCells(const pc::Adapter& adapter, const TerminalLayout& layout, bool blinkVisible);
+  std::string presentStatus(pc::Machine& machine, const TerminalLayout& layout);
   void readInput(std::vector<HostEvent>& events);
+  void decode(std::string_view bytes, std::vector<HostEvent>& events);
   void translate(const std::vector<TerminalKey>& keys, std::vector<HostEvent>& events);
   bool tooSmall() const;
   std::string statusLine(pc::Machine& machine) const;
 
   TerminalIo& terminal_;
+  TerminalSettings settings_;
   KeyDecoder decoder_;
   ColourDepth depth_;
-  PictureCells pictures_;
+  bool probed_ = false;
+  PictureProtocol protocol_ = PictureProtocol::Symbols;
+  bool doubleWidthLines_ = false;
+  std::optional<std::pair<int, int>> cellSize_px_;  // as the terminal answered
+  std::optional<SymbolPicture> symbols_;           // made at the first graphics screen
+  std::optional<PixelPicture> pixels_;
   std::optional<TerminalFrame> shown_;
+  std::optional<TerminalLayout> shownLayout_;
   std::string shownStatus_;
-  bool messageShown_ = false;   // the "needs a terminal of 80x25" message is on the screen
+  std::string pendingInput_;     // what came while the terminal was probed
+  bool messageShown_ = false;    // the "needs a terminal of 80x25" message is on the screen
   bool reportedHidden_ = false;  // the core was told the screen cannot be shown
   bool firstWait_ = true;
   std::optional<WallTime> escapeSince_;

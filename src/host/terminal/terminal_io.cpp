@@ -1,6 +1,7 @@
 #include "host/terminal/terminal_io.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -25,7 +26,7 @@ volatile sig_atomic_t gResized = 0;
 volatile sig_atomic_t gResumed = 0;
 
 constexpr char kEnter[] = "\x1B[?1049h\x1B[?7l\x1B[?25l\x1B[0m\x1B[2J";
-constexpr char kLeave[] = "\x1B[0m\x1B[0 q\x1B[?25h\x1B[?7h\x1B[?1049l";
+constexpr char kLeave[] = "\x0F\x1B[0m\x1B[0 q\x1B[?25h\x1B[?7h\x1B[?1049l";
 
 void writeAll(const char* bytes, std::size_t size) {
   while (size > 0) {
@@ -133,10 +134,20 @@ void TerminalIo::close() { restoreNow(); }
 
 void TerminalIo::write(std::string_view bytes) { writeAll(bytes.data(), bytes.size()); }
 
-std::pair<int, int> TerminalIo::size() const {
+TerminalIo::Size TerminalIo::size() const {
   winsize size{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return {80, 25};
-  return {size.ws_col, size.ws_row};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return {};
+  return {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
+}
+
+bool TerminalIo::readWithin(int timeout_ms, std::string& into) {
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&fd, 1, timeout_ms) <= 0 || (fd.revents & POLLIN) == 0) return false;
+  char buffer[256];
+  const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  into.append(buffer, static_cast<std::size_t>(n));
+  return true;
 }
 
 void TerminalIo::suspend() {

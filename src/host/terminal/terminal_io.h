@@ -17,8 +17,16 @@ class TerminalIo {
   void close();
 
   void write(std::string_view bytes);
-  // Columns and rows of the terminal.
-  std::pair<int, int> size() const;
+  // Columns and rows of the terminal, and its size in pixels where it says (else 0).
+  struct Size {
+    int columns = 80;
+    int rows = 25;
+    int width_px = 0;
+    int height_px = 0;
+  };
+  Size size() const;
+  // Whether input came within `timeout_ms`; then reads what there is.
+  bool readWithin(int timeout_ms, std::string& into);
 
   // Stops the program as Ctrl-Z would, with the terminal given back meanwhile.
   void suspend();

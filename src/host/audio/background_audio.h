@@ -1,0 +1,39 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "host/audio/speaker_audio.h"
+#include "host/realtime/speaker_sink.h"
+
+namespace host {
+
+// The sound card, opened on a thread of its own so that the first screen
+// does not wait for it (SDL and the sound system take 10 to 100 ms to load and
+// open). The speaker's timeline goes to it once it is open; what the game
+// played before that is not heard. No device: the game runs silent and the
+// log says why.
+class BackgroundAudio : public SpeakerSink {
+ public:
+  BackgroundAudio();
+  ~BackgroundAudio() override;
+  BackgroundAudio(const BackgroundAudio&) = delete;
+  BackgroundAudio& operator=(const BackgroundAudio&) = delete;
+
+  void change(const pc::SpeakerChange& change) override;
+  void reached(pc::Nanoseconds virtualTime) override;
+  void pause(bool paused) override;
+
+ private:
+  enum class State { Opening, Open, Silent };
+
+  std::mutex mutex_;
+  State state_ = State::Opening;
+  bool paused_ = false;
+  pc::Nanoseconds reached_ = 0;  // the game's time as the device opens
+  SpeakerAudio audio_;
+  std::thread opener_;
+};
+
+}  // namespace host

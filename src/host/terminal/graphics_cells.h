@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "host/terminal/block_symbols.h"
+#include "pc/adapter.h"
+#include "pc/screen.h"
+
+namespace host {
+
+// The 320x200 screen read as 40x25 cells of 8x8 pixels, each read again only
+// when its pixels changed: the character of the font it shows, if any, whether
+// that counts as text, and the pixels of its two halves (a terminal cell each).
+class GraphicsCells {
+ public:
+  static constexpr int kColumns = 40;
+  static constexpr int kRows = 25;
+
+  struct Cell {
+    std::optional<pc::CellCharacter> character;
+    // Shown as its character. A cell that only looks like one (the frame's
+    // bottom edge reads as "_") does not count: a character is text when it
+    // stands in a row of characters that holds one that is not a line or a
+    // block ("--" and a triangle mark the right answer).
+    bool text = false;
+    std::array<CellPixels, 2> halves{};
+  };
+
+  // Reads the adapter's pixels; the cells (row * 40 + column) whose pixels or
+  // whose standing as text changed since the last call: all of them the first
+  // time and after forget().
+  const std::vector<int>& update(const pc::Adapter& adapter);
+  const Cell& at(int cell) const { return cells_[static_cast<std::size_t>(cell)]; }
+  void forget() { memory_.clear(); }
+
+ private:
+  void readCell(const pc::Adapter& adapter, int cell);
+  void judgeRow(int row);
+
+  std::vector<std::uint8_t> memory_;  // the pixel bytes as last read
+  std::vector<Cell> cells_ = std::vector<Cell>(kColumns * kRows);
+  std::vector<int> changed_;
+};
+
+}  // namespace host
