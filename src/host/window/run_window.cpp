@@ -29,7 +29,7 @@ bool windowUsable() {
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;
   WindowHost::prepareSdl();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  SDL_Window* probe = SDL_CreateWindow("Kwizzo", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+  SDL_Window* probe = WindowHost::videoShows() ? SDL_CreateWindow("Kwizzo", 0, 0, 1, 1, SDL_WINDOW_HIDDEN) : nullptr;
   if (probe == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
