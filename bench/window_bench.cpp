@@ -3,7 +3,6 @@
 // start of the program to its first picture in the window, and the time to
 // present a frame.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -33,14 +32,16 @@ kt::Spawned startGame(const kt::XDisplay& display, const bench::Disks& disks) {
                      display.environment(), {});
 }
 
+// The processor time of all the program's threads, to the nanosecond (schedstat).
 double cpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string field;
-  double ticks = 0;
-  for (int i = 1; i <= 15 && stat >> field; ++i) {
-    if (i == 14 || i == 15) ticks += std::stod(field);
+  double nanoseconds = 0;
+  std::error_code error;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream stat(task.path() / "schedstat");
+    double onCpu = 0;
+    if (stat >> onCpu) nanoseconds += onCpu;
   }
-  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  return nanoseconds / 1e9;
 }
 
 // A line of /proc/PID/status in MiB ("VmRSS", "VmHWM").

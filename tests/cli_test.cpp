@@ -80,6 +80,24 @@ TEST(KwizzoOptions, TheMonitorIsGreenUnlessAmberOrWhiteIsAsked) {
   EXPECT_EQ(host::parseOptions({"--monitor", "blue"}).error, "--monitor takes green, amber or white, not 'blue'");
 }
 
+#ifdef KWIZZO_WITH_WINDOW
+TEST(KwizzoProgram, AWindowAskedForWithoutADesktopIsAnErrorThatSaysSo) {
+  kt::TempDir dir;
+  const Result r = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + kKwizzo + " --host window --log /dev/null --drive A=" +
+                                  dir.folder("a").string(),
+                              dir);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("kwizzo: cannot open a window: "), std::string::npos) << r.err;
+  EXPECT_TRUE(kt::fs::is_empty(dir.path() / "a")) << "the game did not start";
+  // A display that does not answer is no desktop: without a terminal either, nothing to play in.
+  const Result unanswered = runCommand("env -u WAYLAND_DISPLAY DISPLAY=:65000 " + kKwizzo +
+                                           " --log /dev/null --drive A=" + dir.folder("a").string(),
+                                       dir);
+  EXPECT_EQ(unanswered.status, 2);
+  EXPECT_NE(unanswered.err.find("no display or terminal to play in"), std::string::npos) << unanswered.err;
+}
+#endif
+
 TEST(KwizzoProgram, ABadKeysFileStopsBeforeTheRunAndNamesTheLine) {
   kt::TempDir dir;
   kt::writeFile(dir.path() / "keys", "Space\n# fine so far\nCtrl-Q-X\n");

@@ -29,9 +29,9 @@ bool windowUsable() {
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;
   WindowHost::prepareSdl();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  SDL_Window* probe = SDL_CreateWindow("Kwizzo", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+  SDL_Window* probe = WindowHost::videoShows() ? SDL_CreateWindow("Kwizzo", 0, 0, 1, 1, SDL_WINDOW_HIDDEN) : nullptr;
   if (probe == nullptr) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();  // all of SDL, its connection to the desktop's message bus too
     return false;
   }
   // The video stays started for the window the game opens next.
@@ -45,6 +45,7 @@ int runWindowHost(const Options& options, const pc::MachineConfig& config) {
   if (!window.open(error)) {
     std::cerr << "kwizzo: cannot open a window: " << error << "\n";
     logLine("cannot open a window: " + error);
+    SDL_Quit();
     return kUsageError;
   }
   SpeakerAudio audio;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "host/disks.h"
@@ -37,10 +39,23 @@ void WindowHost::prepareSdl() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
+bool WindowHost::videoShows() {
+  // Without a display SDL falls back to drawing nowhere: a game nobody sees,
+  // unless the player asked for that driver.
+  const char* name = SDL_GetCurrentVideoDriver();
+  const std::string_view driver = name != nullptr ? name : "";
+  return !(driver == "offscreen" || driver == "dummy") || std::getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
 bool WindowHost::open(std::string& error) {
   prepareSdl();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
+    return false;
+  }
+  if (!videoShows()) {
+    error = "no display to open it on (DISPLAY and WAYLAND_DISPLAY name none that answers)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   SDL_Rect usable{0, 0, 640, 480 + kDecorationHeight_px};

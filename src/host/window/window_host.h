@@ -32,6 +32,8 @@ class WindowHost : public Frontend {
 
   // How SDL is to run the window, before its video starts.
   static void prepareSdl();
+  // Whether SDL's video, once started, shows a window to someone.
+  static bool videoShows();
   // Opens the window at the largest whole multiple of 320x240 the desktop
   // holds; false (with the reason) when SDL cannot.
   bool open(std::string& error);
