@@ -157,6 +157,27 @@ TEST_F(RealtimeCoreTest, TimeTheGameCouldNotRunDoesNotCount) {
   }
 }
 
+TEST_F(RealtimeCoreTest, AStopWhileTheGameWasNotWaitingDoesNotCountEither) {
+  // The process is stopped for 4 s while it draws a whole screen (after F11, at 50 ms).
+  class StoppedWhileDrawing : public FakeFrontend {
+   public:
+    void present(pc::Machine& machine, bool blinkVisible, bool everything) override {
+      FakeFrontend::present(machine, blinkVisible, everything);
+      if (everything) clock += 4s;
+    }
+  } stopped;
+  stopped.script = {{50ms, {{HostEvent::Kind::Redraw, 0}}}};
+  config.colourAdapter = false;
+  pc::Machine m(config);
+  host::RealtimeCore core(stopped, nullptr);
+  pc::runProgram(m, core, nullptr, [&] {
+    m.spend(std::chrono::nanoseconds(100ms).count());
+    m.spend(std::chrono::nanoseconds(100ms).count());
+    return 0;
+  });
+  EXPECT_EQ(stopped.since(stopped.clock), 4'150ms) << "the second step still lasts its 100 ms";
+}
+
 TEST_F(RealtimeCoreTest, AHiddenScreenHoldsTheGameUntilItShowsAgain) {
   frontend.script = {{10ms, {{HostEvent::Kind::Hide, 0}}}, {3000ms, {{HostEvent::Kind::Show, 0}}}};
   const Ms end = run([](pc::Machine& m) {

@@ -228,11 +228,12 @@ TEST(TerminalHost, CrashingWithSigsegvTheTerminalIsGivenBack) {
 // The game on monochrome disks of its own, with a shell staying after it.
 struct MonoGame {
   kt::Disks disks;
+  std::string command;
   std::string script;
   MonoGame() {
     kt::makeDisks(disks, kt::monoSettings());
-    const std::string command = std::string(KWIZZO_PROGRAM) + " --host terminal --adapters mono --log /dev/null" +
-                                " --drive A=" + disks.game.string() + " --drive B=" + disks.questions.string();
+    command = std::string(KWIZZO_PROGRAM) + " --host terminal --adapters mono --log /dev/null" +
+              " --drive A=" + disks.game.string() + " --drive B=" + disks.questions.string();
     script = (disks.dir.path() / "run.sh").string();
     kt::writeFile(script, command + "\nsleep 30\n");
   }
@@ -250,18 +251,26 @@ TEST(TerminalHost, InALargerTerminalTheGameSitsInTheMiddle) {
   EXPECT_EQ(Tmux::cells(rows[20], 0, 60), std::string(60, ' ')) << "nothing left of the frame";
 }
 
+// From the title to the first question's countdown at Novice (a step of 105 ms),
+// once it counts in the nineties.
+bool startCountdown(Tmux& tmux) {
+  if (!tmux.waitFor(18, 12, "Hit Spacebar to begin")) return false;
+  for (const char* key : {"Space", "Space", "n", "1"}) tmux.keys(key);
+  if (!tmux.waitFor(9, 22, "      Select the level of play:")) return false;
+  tmux.keys("n");
+  if (!tmux.waitFor(10, 27, "Hit any key to begin play.")) return false;
+  tmux.keys("Space");
+  return tmux.waitFor(22, 21, "09");
+}
+
+int timerShown(Tmux& tmux) { return std::stoi(Tmux::cells(tmux.rows()[22], 21, 3)); }
+
 TEST(TerminalHost, TheClockStopsWhileTheTerminalIsTooSmall) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
   const MonoGame game;
   Tmux tmux("sh " + game.script);
-  ASSERT_TRUE(tmux.waitFor(18, 12, "Hit Spacebar to begin"));
-  for (const char* key : {"Space", "Space", "n", "1"}) tmux.keys(key);
-  ASSERT_TRUE(tmux.waitFor(9, 22, "      Select the level of play:"));
-  tmux.keys("n");  // Novice: a step of 105 ms
-  ASSERT_TRUE(tmux.waitFor(10, 27, "Hit any key to begin play."));
-  tmux.keys("Space");
-  ASSERT_TRUE(tmux.waitFor(22, 21, "09"));  // counting down in the nineties
-  const auto timer = [&tmux] { return std::stoi(Tmux::cells(tmux.rows()[22], 21, 3)); };
+  ASSERT_TRUE(startCountdown(tmux));
+  const auto timer = [&tmux] { return timerShown(tmux); };
   const int before = timer();
   tmux.resize(60, 20);
   ASSERT_TRUE(tmux.waitFor(10, 4, "Kwizzo needs a terminal of 80x25; this one is 60x20."));
@@ -272,6 +281,37 @@ TEST(TerminalHost, TheClockStopsWhileTheTerminalIsTooSmall) {
   EXPECT_LE(before - after, 6) << "the countdown goes on where it stopped (" << before << " then " << after << ")";
   std::this_thread::sleep_for(1s);
   EXPECT_GE(after - timer(), 5) << "and it runs on once the game shows again";
+}
+
+TEST(TerminalHost, AStopFromOutsideDoesNotRunTheClock) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  // kill -STOP and -CONT from another shell; and kill -TSTP, then fg, in an
+  // interactive shell, whose job control is what a terminal stop needs.
+  for (const std::string signal : {"STOP", "TSTP"}) {
+    const MonoGame game;
+    const bool jobControl = signal == "TSTP";
+    Tmux tmux(jobControl ? std::string("bash --norc --noprofile -i") : "sh " + game.script);
+    if (jobControl) tmux.keys(quote(game.command) + " Enter");
+    ASSERT_TRUE(startCountdown(tmux)) << signal;
+    std::string pid = shell("pgrep -P " + tmux.format("#{pane_pid}") + " -x kwizzo");
+    while (!pid.empty() && pid.back() == '\n') pid.pop_back();
+    ASSERT_FALSE(pid.empty()) << signal;
+    const int before = timerShown(tmux);
+    shell("kill -" + signal + " " + pid);
+    std::this_thread::sleep_for(2500ms);  // some 24 steps, had the clock run on
+    if (jobControl) {
+      tmux.keys("fg Enter");
+    } else {
+      shell("kill -CONT " + pid);
+    }
+    ASSERT_TRUE(tmux.waitFor(22, 11, "Timer ->")) << signal;
+    std::this_thread::sleep_for(150ms);
+    const int after = timerShown(tmux);
+    EXPECT_LE(before - after, 6) << "kill -" << signal << ": the countdown goes on where it stopped (" << before
+                                 << " then " << after << ")";
+    std::this_thread::sleep_for(1s);
+    EXPECT_GE(after - timerShown(tmux), 5) << "kill -" << signal << ": and it runs on afterwards";
+  }
 }
 
 }  // namespace

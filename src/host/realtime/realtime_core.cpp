@@ -97,9 +97,15 @@ void RealtimeCore::waitUntil(pc::Machine& machine, std::optional<pc::Nanoseconds
 void RealtimeCore::timeAdvanced(pc::Machine& machine) {
   screenChanged_ = true;
   if (sound_ != nullptr) sound_->reached(machine.now());
+  // Far behind the wall clock since the time it last reached: the process was
+  // stopped while it was not sleeping (in a draw, say). The game does not
+  // race to catch up on time it could not run.
+  const auto late = frontend_.now() - wallTimeOf(reached_);
+  if (!hiddenSince_ && late > kStallThreshold) origin_ += late;
   if (hiddenSince_ || wallTimeOf(machine.now()) - frontend_.now() > kSleepThreshold) {
     waitUntil(machine, machine.now());
   }
+  reached_ = machine.now();
 }
 
 void RealtimeCore::keyAwaited(pc::Machine& machine) {
@@ -108,7 +114,11 @@ void RealtimeCore::keyAwaited(pc::Machine& machine) {
   waitUntil(machine, std::nullopt);
   // The game's clock follows the wall clock while it waits.
   const WallTime now = frontend_.now();
-  if (now > origin_) machine.advanceTo(std::chrono::duration_cast<std::chrono::nanoseconds>(now - origin_).count());
+  if (now > origin_) {
+    const auto waitedTo = std::chrono::duration_cast<std::chrono::nanoseconds>(now - origin_).count();
+    reached_ = std::max(reached_, waitedTo);
+    machine.advanceTo(waitedTo);
+  }
 }
 
 void RealtimeCore::speakerChanged(const pc::SpeakerChange& change) {

@@ -53,6 +53,7 @@ class RealtimeCore : public pc::Platform {
   Frontend& frontend_;
   SpeakerSink* sound_;
   WallTime origin_;  // the wall time of virtual time 0
+  pc::Nanoseconds reached_ = 0;  // the virtual time the game last reached
   std::optional<WallTime> hiddenSince_;
   bool screenChanged_ = true;  // the game may have drawn since the last frame
   WallTime lastPresent_{};
