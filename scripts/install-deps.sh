@@ -16,25 +16,5 @@ case "${1:-}" in
   *) echo "usage: $0 [fuzz]" >&2; exit 2 ;;
 esac
 
-missing=""
-for package in $packages; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $package"
-  fi
-done
-[ -z "$missing" ] && exit 0
-
-echo "Kwizzo needs these Debian packages:$missing"
-if [ "$(id -u)" -eq 0 ]; then
-  run=""
-elif command -v sudo >/dev/null 2>&1; then
-  run="sudo"
-  echo "Installing them with sudo."
-else
-  echo "Please install them as root: apt-get install$missing" >&2
-  exit 1
-fi
-export DEBIAN_FRONTEND=noninteractive
-$run apt-get update -qq
 # shellcheck disable=SC2086
-$run apt-get install -y -qq --no-install-recommends $missing
+exec "$(dirname "$0")/apt-install.sh" Kwizzo $packages

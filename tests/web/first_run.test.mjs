@@ -1,25 +1,14 @@
 // A first visit typed as a player would: the first-run settings, the title,
 // the instructions offer, a category and a level, and the first question left
 // to run out; every screen on the canvas as the script host draws it.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, playAlong, scriptHostScreens, servePage, waitForScreen } from './support.mjs';
+import { kFirstRunToQuestion, openPage, playAlong, scriptHostScreens, usePageAndBrowser, waitForScreen } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const session = usePageAndBrowser();
 
-// Sound off, answer keys a to d, game disk A:, question disk B:, monochrome, yes;
-// then the title, the notice, no instructions, category 1, Novice, and the
-// question's countdown runs out.
-const kKeys = ['n', 'a', 'b', 'c', 'd', 'a', 'b', 'n', 'y', 'Space', 'Space', 'n', '1', 'n', 'Space'];
+// The first run to the first question, whose countdown runs out.
+const kKeys = kFirstRunToQuestion;
 
 test('a first run in the browser shows every screen the script host shows', async () => {
   const screens = scriptHostScreens(kKeys);
@@ -27,16 +16,16 @@ test('a first run in the browser shows every screen the script host shows', asyn
   assert.match(screens[0].text[2], /Configuration Menu/);
   assert.match(screens[9].text[18], /Hit Spacebar to begin/, 'the title');
   assert.ok(screens.at(-1).text.some((row) => row.includes('Timer')), 'a question');
-  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
-  const page = await openPage(context, server.url);
+  const context = await session.browser.newContext({ viewport: { width: 1024, height: 768 } });
+  const page = await openPage(context, session.server.url);
   await playAlong(page, kKeys, screens);
   await context.close();
 });
 
 test('Ctrl-Break ends the program, the last screen stays, and Start again runs it anew', async () => {
   const screens = scriptHostScreens(['n']);
-  const context = await browser.newContext();
-  const page = await openPage(context, server.url);
+  const context = await session.browser.newContext();
+  const page = await openPage(context, session.server.url);
   await playAlong(page, ['n'], screens);
   await page.getByRole('button', { name: 'Ctrl-Break' }).click();
   await page.waitForFunction(() => window.kwizzo.ended !== null);

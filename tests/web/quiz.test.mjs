@@ -1,25 +1,16 @@
 // A whole quiz on the colour display with a new high score, then a reload:
 // the disks kept in the browser's storage bring back the high score and the
 // bank's next quiz, and their files download as the game left them.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  bankPosition, bundledDisks, launchBrowser, makeDisks, openPage, readDownload, replay, rightAnswer,
-  scriptHostRun, servePage, tempFolder, timingCells,
+  bankPosition, bundledDisks, makeDisks, openPage, readDownload, replay, rightAnswer, scriptHostRun,
+  tempFolder, timingCells, usePageAndBrowser,
 } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const session = usePageAndBrowser();
 
 // The first run (sound off, keys a to d, A: and B:, colour), the title, the
 // notice, no instructions, category 1, Novice; 20 questions each answered right
@@ -46,8 +37,8 @@ test('a whole quiz sets a high score that a reload shows, with the bank\'s next 
   assert.equal(events.at(-1).ev, 'exit', 'the reference run ends the program');
   const ignore = timingCells(events, scriptHostRun(quizKeys(1700)));
 
-  const context = await browser.newContext({ viewport: { width: 960, height: 800 } });
-  const page = await openPage(context, server.url);
+  const context = await session.browser.newContext({ viewport: { width: 960, height: 800 } });
+  const page = await openPage(context, session.server.url);
   // The answers are typed ahead, right after the key that starts each question.
   await replay(page, keys, events, ignore);
   await page.waitForFunction(() => window.kwizzo.ended !== null, null, { timeout: 30000 });

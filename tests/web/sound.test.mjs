@@ -1,19 +1,10 @@
 // The speaker through WebAudio: no sound before the player's first key, then
 // the game's tones as a square wave at their pitches.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, replay, scriptHostRun, servePage } from './support.mjs';
+import { openPage, replay, scriptHostRun, usePageAndBrowser } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const session = usePageAndBrowser();
 
 // The first run with sound on, up to the title and its tune.
 const kKeys = ['y', 'a', 'b', 'c', 'd', 'a', 'b', 'n', 'y'];
@@ -24,7 +15,7 @@ test('the game\'s tones reach WebAudio from the first key on', async () => {
   assert.ok(pitches.length > 3, 'the title plays a tune');
   const silentTicks = events.filter((event) => event.ev === 'tone' && event.hz > 20000).length;
 
-  const context = await browser.newContext();
+  const context = await session.browser.newContext();
   // What the page asks of WebAudio: the oscillators it makes, the values it schedules.
   await context.addInitScript(() => {
     window.webAudioSeen = { oscillators: [], values: [] };
@@ -39,7 +30,7 @@ test('the game\'s tones reach WebAudio from the first key on', async () => {
       return start.apply(this, args);
     };
   });
-  const page = await openPage(context, server.url);
+  const page = await openPage(context, session.server.url);
   assert.equal(await page.evaluate(() => window.kwizzo.audio), undefined, 'no AudioContext before a key');
   await replay(page, kKeys, events);
   const seen = await page.evaluate(() => ({ ...window.webAudioSeen, state: window.kwizzo.audio.state }));

@@ -1,6 +1,7 @@
 // What the browser tests share: the page served by `make web-serve`, Debian's
 // chromium through playwright-core, the script host's pictures of the same
 // screens, and the comparison of those pictures with the page's canvas.
+import { after, before } from 'node:test';
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -35,6 +36,26 @@ export async function servePage() {
 
 export const chromiumFlags = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
   '--disable-sync', '--no-first-run'];
+
+// A first run on a PC with both adapters: sound off, answer keys a to d, game
+// disk A:, question disk B:, monochrome, yes; then the title, the notice, no
+// instructions, category 1, Novice, and the first question.
+export const kFirstRunToQuestion = ['n', 'a', 'b', 'c', 'd', 'a', 'b', 'n', 'y', 'Space', 'Space', 'n', '1', 'n', 'Space'];
+
+// The page served and chromium started for the tests of one file, and both
+// stopped after them.
+export function usePageAndBrowser() {
+  const session = {};
+  before(async () => {
+    session.server = await servePage();
+    session.browser = await launchBrowser();
+  });
+  after(async () => {
+    await session.browser?.close();
+    session.server?.stop();
+  });
+  return session;
+}
 
 export function launchBrowser() {
   return chromium.launch({ executablePath: findOnPath('chromium'), args: chromiumFlags });

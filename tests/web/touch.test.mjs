@@ -1,26 +1,17 @@
 // A touch screen: the page's touch keys play the first run and answer a
 // question, on a question bank the player loaded onto the question disk.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  bankPosition, bundledDisks, differingCells, launchBrowser, makeDisks, openPage, readCanvas, replay,
-  rightAnswer, scriptHostRun, servePage, tap, timingCells,
+  bankPosition, bundledDisks, differingCells, kFirstRunToQuestion, makeDisks, openPage, readCanvas, replay, rightAnswer,
+  scriptHostRun, tap, timingCells, usePageAndBrowser,
 } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const session = usePageAndBrowser();
 
-const kFirstRun = ['n', 'a', 'b', 'c', 'd', 'a', 'b', 'n', 'y', 'Space', 'Space', 'n', '1', 'n', 'Space'];
+const kFirstRun = kFirstRunToQuestion;
 
 test('the touch keys answer a question of a bank loaded from the player\'s computer', async () => {
   // The player's own bank: the bundled second category, loaded as the first.
@@ -33,8 +24,8 @@ test('the touch keys answer a question of a bank loaded from the player\'s compu
   const ignore = timingCells(answered, scriptHostRun([...kFirstRun, '+2500 ' + answer], disks()));
   const ranOut = scriptHostRun(kFirstRun, disks()).at(-1);
 
-  const context = await browser.newContext({ viewport: { width: 800, height: 900 }, hasTouch: true });
-  const page = await openPage(context, server.url);
+  const context = await session.browser.newContext({ viewport: { width: 800, height: 900 }, hasTouch: true });
+  const page = await openPage(context, session.server.url);
   await page.evaluate(() => { document.getElementById('disks').open = true; });
   await page.setInputFiles('#upload-banks', [
     { name: 'category.a', mimeType: 'application/octet-stream', buffer: bank },
