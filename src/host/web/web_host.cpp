@@ -12,7 +12,7 @@ void WebHost::present(pc::Machine& machine, bool blinkVisible, bool everything) 
   RenderOptions options;
   options.blinkVisible = blinkVisible;
   options.monitor = monitor_;
-  if (frame_.update(renderScreen(machine.shownAdapter(), options))) page_.showFrame(frame_);
+  if (frame_.update(renders_.render(machine.shownAdapter(), options))) page_.showFrame(frame_);
 }
 
 std::vector<HostEvent> WebHost::waitForInput(WallTime deadline) {

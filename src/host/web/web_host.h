@@ -4,6 +4,7 @@
 
 #include "host/realtime/frontend.h"
 #include "host/render/cell_look.h"
+#include "host/render/render_cache.h"
 #include "host/web/web_frame.h"
 #include "host/web/web_keys.h"
 
@@ -39,6 +40,7 @@ class WebHost : public Frontend {
  private:
   WebPage& page_;
   MonitorColours monitor_;
+  RenderCache renders_;  // a screen that only blinks is not drawn again
   WebFrame frame_;
   std::vector<HostEvent> pending_;
 };
