@@ -131,13 +131,34 @@ const kWhite = { normal: 0xAAAAAA, bright: 0xFFFFFF };
 export async function replay(page, keys, events, ignore = [], pressKey = press) {
   let key = 0;
   let screen = 0;
+  let waiting = false;
   for (const event of events) {
     if (event.ev === 'screen') {
       await waitForScreen(page, event, { ignore: ignore[screen] || new Set() });
+      waiting = true;
       screen += 1;
     } else if (event.ev === 'key') {
+      // A screen can match while the game still animates it (the counters spin
+      // in cells the comparison leaves out), and the game throws away a key
+      // pressed then: a key the game waits for goes in once the canvas is still.
+      if (waiting) await canvasStill(page);
+      waiting = false;
       await pressKey(page, keys[key].replace(/^\+[\d.]+ /, ''));
       key += 1;
+    }
+  }
+}
+
+// Waits until the page has drawn no new picture for `quietMs` (less than a blink phase).
+export async function canvasStill(page, quietMs = 220) {
+  let frames = await page.evaluate(() => window.kwizzo.frames);
+  let since = Date.now();
+  while (Date.now() - since < quietMs) {
+    await page.waitForTimeout(40);
+    const now = await page.evaluate(() => window.kwizzo.frames);
+    if (now !== frames) {
+      frames = now;
+      since = Date.now();
     }
   }
 }

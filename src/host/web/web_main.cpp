@@ -9,11 +9,13 @@
 #include <string>
 
 #include "host/disks.h"
+#include "host/end_report.h"
 #include "host/log.h"
+#include "host/log_observer.h"
 #include "host/realtime/realtime_core.h"
+#include "host/render/monitor_colours.h"
 #include "host/run_game.h"
 #include "host/web/web_host.h"
-#include "host/render/monitor_colours.h"
 #include "host/web/web_speaker.h"
 #include "pc/machine.h"
 
@@ -66,10 +68,14 @@ int runOnce() {
       [&core](pc::Nanoseconds virtualTime) { return core->wallTimeOf(virtualTime); });
   host::RealtimeCore realtime(*gHost, &speaker);
   core = &realtime;
-  const pc::RunResult result = host::runGame(machine, realtime);
+  host::LogObserver log;
+  const pc::RunResult result = host::runGame(machine, realtime, &log);
   realtime.presentNow(machine);
   speaker.pause(true);
-  kwizzo_page_ended(result.programEnded ? 1 : 0, result.status, "");
+  // After a fatal error the page says which file could not be opened, and why.
+  const std::string why = host::explainEnd(machine, result).value_or("");
+  if (!why.empty()) host::logLine(why);
+  kwizzo_page_ended(result.programEnded ? 1 : 0, result.status, why.c_str());
   return result.status;
 }
 

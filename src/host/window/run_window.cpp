@@ -6,8 +6,10 @@
 #include <iostream>
 
 #include "host/audio/speaker_audio.h"
+#include "host/end_report.h"
 #include "host/exit_message.h"
 #include "host/log.h"
+#include "host/log_observer.h"
 #include "host/realtime/realtime_core.h"
 #include "host/render/monitor_colours.h"
 #include "host/run_game.h"
@@ -58,12 +60,14 @@ int runWindowHost(const Options& options, const pc::MachineConfig& config) {
   });
   pc::Machine machine(config);
   RealtimeCore core(window, &sound);
-  const pc::RunResult result = runGame(machine, core);
+  LogObserver log;
+  const pc::RunResult result = runGame(machine, core, &log);
   core.presentNow(machine);
   audio.close();
   window.close();
   // A fatal error's message stays readable after the window is gone.
   if (const std::string fatal = fatalErrorText(machine, result); !fatal.empty()) std::cerr << fatal;
+  reportEnd(machine, result);
   SDL_Quit();
   return result.programEnded ? result.status : 0;
 }

@@ -392,8 +392,10 @@
     },
     ended(programEnded, exitStatus, message) {
       api.ended = { programEnded, status: exitStatus, message };
-      $('ended-text').textContent = message ? 'The game cannot start: ' + message
-        : exitStatus === 0 ? 'The program has ended.' : 'The program has ended (status ' + exitStatus + ').';
+      const ending = exitStatus === 0 ? 'The program has ended.' : 'The program has ended (status ' + exitStatus + ').';
+      $('ended-text').textContent = !message ? ending
+        : programEnded ? ending + ' ' + message.charAt(0).toUpperCase() + message.slice(1) + '.'
+        : 'The game cannot start: ' + message;
       $('ended').hidden = false;
       writeBack();
     },
