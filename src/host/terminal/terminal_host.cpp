@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 constexpr auto kEscapeTimeout = 30ms;
 // How long the terminal has to answer the host's questions.
-constexpr auto kProbeTimeout = 300ms;
+constexpr auto kProbeTimeout = 1000ms;
 // The cell a terminal that says nothing of its pixels is taken to have.
 constexpr int kAssumedCellWidth_px = 8;
 constexpr int kAssumedCellHeight_px = 16;
@@ -78,7 +78,7 @@ void TerminalHost::probe() {
       }
     }
     pendingInput_ += input;
-    if (!answered) logLine("the terminal did not answer its device attributes within 300 ms");
+    if (!answered) logLine("the terminal did not answer its device attributes within a second");
   }
   protocol_ = decision.protocol ? *decision.protocol : protocolFromAttributes(answers.attributes);
   doubleWidthLines_ = decision.tryDoubleWidth && answers.doubleWidth();
