@@ -67,7 +67,7 @@ TEST(Disks, AHalfMadeDiskGetsWhatItLacksAndKeepsWhatIsThere) {
 TEST(Disks, WhatAKilledSaveLeftIsRemovedAndNothingElse) {
   kt::TempDir dir;
   const fs::path disk = dir.folder("disk");
-  const std::vector<std::string> abandoned = {".hiscore.dat.Ab12Cd", ".CATEGORY.A.x9Y8z7", ".qg.dat.seed"};
+  const std::vector<std::string> abandoned = {".hiscore.dat.Ab12Cd", ".CATEGORY.A.x9Y8z7", ".qg.dat.Qq0000"};
   const std::vector<std::string> kept = {"hiscore.dat", ".notes.txt", ".profile", ".a b.c.Ab12Cd", ".hiscore.dat.Ab12C"};
   for (const auto& name : abandoned) kt::writeFile(disk / name, "x");
   for (const auto& name : kept) kt::writeFile(disk / name, "x");

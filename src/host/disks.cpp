@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -25,30 +25,24 @@ bool isBundle(const fs::path& dir) {
   return fs::is_directory(dir / "game-disk", error) && fs::is_directory(dir / "question-disk", error);
 }
 
-constexpr fs::perms kFilePermissions =
-    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
-
 // Copies each file of `sources` that `disk` lacks (by its name, as DOS matches
-// names: without regard to case).
+// names: without regard to case), each one whole or not at all.
 std::string copyMissing(const fs::path& disk, const std::vector<fs::path>& sources) {
+  pc::Dos dos;
+  dos.mount('A', disk);
   std::error_code error;
   for (const fs::path& source : sources) {
     for (const auto& entry : fs::directory_iterator(source, error)) {
       if (!entry.is_regular_file()) continue;
       const std::string name = entry.path().filename().string();
       const auto dosName = pc::parseDosName(name);
-      pc::Dos dos;
-      dos.mount('A', disk);
       if (dosName && dos.find(*dosName)) continue;
       std::error_code exists;
       if (fs::exists(fs::symlink_status(disk / name, exists))) continue;  // never replace what is there
-      const fs::path partial = disk / ("." + name + ".seed");
-      fs::copy_file(entry.path(), partial, fs::copy_options::overwrite_existing, error);
-      if (!error) fs::permissions(partial, kFilePermissions, error);
-      if (!error) fs::rename(partial, disk / name, error);
-      if (error) {
-        fs::remove(partial, exists);
-        return "cannot copy " + entry.path().string() + " to " + disk.string() + ": " + error.message();
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (in.bad() || !pc::saveAtomically(disk / name, bytes)) {
+        return "cannot copy " + entry.path().string() + " to " + disk.string();
       }
     }
     if (error) return "cannot read " + source.string() + ": " + error.message();
@@ -94,16 +88,7 @@ void removeAbandonedSaves(const fs::path& folder) {
   std::error_code error;
   std::vector<fs::path> abandoned;
   for (const auto& entry : fs::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
-    // ".NAME.XXXXXX", the pattern of a save's temporary file, or ".NAME.seed".
-    if (name.size() < 9 || name[0] != '.') continue;
-    const auto dot = name.rfind('.');
-    const std::string tail = name.substr(dot + 1);
-    const bool random = tail.size() == 6 && std::all_of(tail.begin(), tail.end(), [](unsigned char c) {
-                          return std::isalnum(c) != 0;
-                        });
-    if (!(random || tail == "seed") || dot <= 1) continue;
-    if (!pc::parseDosName(name.substr(1, dot - 1))) continue;
+    if (!pc::isSaveTemporaryName(entry.path().filename().string())) continue;
     if (!fs::is_regular_file(entry.symlink_status(error))) continue;
     abandoned.push_back(entry.path());
   }

@@ -46,7 +46,7 @@ std::optional<std::filesystem::path> bundledDisksDir();
 std::string seedDisk(const std::filesystem::path& disk, const std::vector<std::filesystem::path>& sources);
 
 // Removes the temporary files a save killed half-way left in `folder`
-// (".NAME.XXXXXX"); only a run that holds the folder's lock may call it.
+// (pc::isSaveTemporaryName); only a run that holds the folder's lock may call it.
 void removeAbandonedSaves(const std::filesystem::path& folder);
 
 // What a host calls the disk in a drive: its folder's name, dashes as blanks

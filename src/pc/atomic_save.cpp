@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <string>
 #include <system_error>
 #include <utility>
+
+#include "pc/dos.h"
 
 namespace pc {
 
@@ -27,6 +31,20 @@ std::string temporaryPattern(const fs::path& target) {
   name.append(".XXXXXX");
   return (target.parent_path() / name).string();
 }
+
+}  // namespace
+
+bool isSaveTemporaryName(const std::string& fileName) {
+  const auto dot = fileName.rfind('.');
+  if (fileName.size() < 9 || fileName[0] != '.' || dot == std::string::npos || dot <= 1) return false;
+  const std::string tail = fileName.substr(dot + 1);
+  const bool random = tail.size() == 6 && std::all_of(tail.begin(), tail.end(), [](unsigned char c) {
+                        return std::isalnum(c) != 0;
+                      });
+  return random && parseDosName(fileName.substr(1, dot - 1)).has_value();
+}
+
+namespace {
 
 mode_t permissionsFor(const fs::path& target) {
   std::error_code error;

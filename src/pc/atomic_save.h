@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace pc {
@@ -22,6 +23,10 @@ struct SaveResult {
 // flushed before it is renamed into place, so that the old file stays whole
 // until the new one is complete. A save that fails leaves no temporary file.
 SaveResult saveAtomically(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes);
+
+// Whether a file name is one a save gives its temporary file (".NAME.XXXXXX"
+// for a DOS name NAME): what a save killed half-way leaves behind.
+bool isSaveTemporaryName(const std::string& fileName);
 
 // A seam for tests, which run as root and cannot make a real disk refuse a
 // write: while set, it is asked before each step of every save, and a result

@@ -12,6 +12,13 @@ enum class KeyModifier : std::uint8_t { None, Shift, Ctrl, Alt };
 // Nothing when the BIOS gives that combination no word.
 std::optional<std::uint16_t> xtKeyWord(std::uint8_t scanCode, KeyModifier modifier);
 
+// The one shift state the BIOS goes by when several keys are held: Alt, then Ctrl, then Shift.
+constexpr KeyModifier biosModifier(bool alt, bool ctrl, bool shift) {
+  if (alt) return KeyModifier::Alt;
+  if (ctrl) return KeyModifier::Ctrl;
+  return shift ? KeyModifier::Shift : KeyModifier::None;
+}
+
 // The key, and whether Shift is held, that types a printable ASCII character
 // on a US keyboard.
 struct KeyStroke {

@@ -87,10 +87,7 @@ void RealtimeCore::waitUntil(pc::Machine& machine, std::optional<pc::Nanoseconds
       wake = std::min(wake, origin_ + ((now - origin_) / phase + 1) * phase);
       if (screenChanged_) wake = std::min(wake, lastPresent_ + kFrameInterval);
     }
-    const std::vector<HostEvent> events = frontend_.waitForInput(wake);
-    const WallTime woke = frontend_.now();
-    if (!hiddenSince_ && woke - wake > kStallThreshold) origin_ += woke - wake;
-    for (const HostEvent& event : events) handle(machine, event);
+    for (const HostEvent& event : frontend_.waitForInput(wake)) handle(machine, event);
   }
 }
 
@@ -98,8 +95,8 @@ void RealtimeCore::timeAdvanced(pc::Machine& machine) {
   screenChanged_ = true;
   if (sound_ != nullptr) sound_->reached(machine.now());
   // Far behind the wall clock since the time it last reached: the process was
-  // stopped while it was not sleeping (in a draw, say). The game does not
-  // race to catch up on time it could not run.
+  // stopped (kill -STOP, a suspended computer), in a sleep that came back late
+  // or while it drew. The game does not race to catch up on time it could not run.
   const auto late = frontend_.now() - wallTimeOf(reached_);
   if (!hiddenSince_ && late > kStallThreshold) origin_ += late;
   if (hiddenSince_ || wallTimeOf(machine.now()) - frontend_.now() > kSleepThreshold) {

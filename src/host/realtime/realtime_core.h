@@ -25,8 +25,9 @@ class RealtimeCore : public pc::Platform {
   static constexpr auto kFrameInterval = std::chrono::milliseconds(16);
   // Ahead of the wall clock by less than this, the game goes on without sleeping.
   static constexpr auto kSleepThreshold = std::chrono::milliseconds(2);
-  // A wait that ends this much later than asked means the process was stopped
-  // (kill -STOP, a suspended laptop): the game's clock does not count it.
+  // Behind the wall clock by this much since the virtual time it last reached,
+  // the process was stopped (kill -STOP, a suspended laptop): the game's clock
+  // does not count it.
   static constexpr auto kStallThreshold = std::chrono::milliseconds(250);
 
   RealtimeCore(Frontend& frontend, SpeakerSink* sound);

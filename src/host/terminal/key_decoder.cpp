@@ -20,14 +20,10 @@ void emitScan(std::vector<TerminalKey>& out, std::uint8_t scan, KeyModifier modi
   emitWord(out, pc::xtKeyWord(scan, modifier));
 }
 
-// The xterm modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4. The BIOS looks at
-// Alt first, then Ctrl, then Shift.
+// The xterm modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4.
 KeyModifier modifierOf(int parameter) {
   const int bits = parameter > 0 ? parameter - 1 : 0;
-  if ((bits & 2) != 0) return KeyModifier::Alt;
-  if ((bits & 4) != 0) return KeyModifier::Ctrl;
-  if ((bits & 1) != 0) return KeyModifier::Shift;
-  return KeyModifier::None;
+  return pc::biosModifier((bits & 2) != 0, (bits & 4) != 0, (bits & 1) != 0);
 }
 
 // One byte on its own, or after ESC (Alt).

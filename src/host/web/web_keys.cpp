@@ -57,13 +57,6 @@ std::optional<std::uint8_t> lookUp(std::span<const CodeScan> table, std::string_
   return std::nullopt;
 }
 
-// The BIOS looks at Alt first, then Ctrl, then Shift.
-pc::KeyModifier modifierOf(bool alt, bool ctrl, bool shift) {
-  if (alt) return pc::KeyModifier::Alt;
-  if (ctrl) return pc::KeyModifier::Ctrl;
-  return shift ? pc::KeyModifier::Shift : pc::KeyModifier::None;
-}
-
 WebKey wordKey(std::uint8_t scan, pc::KeyModifier modifier) {
   const auto word = pc::xtKeyWord(scan, modifier);
   return word ? WebKey{WebKey::Kind::Word, *word} : WebKey{};
@@ -74,10 +67,10 @@ WebKey wordKey(std::uint8_t scan, pc::KeyModifier modifier) {
 WebKey webKey(std::string_view code, const WebModifiers& m) {
   if ((code == "Pause" || code == "ScrollLock") && m.ctrl) return {WebKey::Kind::CtrlBreak, 0};
   if (code == "F12") return {WebKey::Kind::SwapDisks, 0};
-  if (const auto scan = lookUp(kMainKeys, code)) return wordKey(*scan, modifierOf(m.alt, m.ctrl, m.shift));
-  if (const auto scan = lookUp(kGreyKeys, code)) return wordKey(*scan, modifierOf(m.alt, m.ctrl, false));
+  if (const auto scan = lookUp(kMainKeys, code)) return wordKey(*scan, pc::biosModifier(m.alt, m.ctrl, m.shift));
+  if (const auto scan = lookUp(kGreyKeys, code)) return wordKey(*scan, pc::biosModifier(m.alt, m.ctrl, false));
   if (const auto scan = lookUp(kKeypadDigits, code)) {
-    return wordKey(*scan, modifierOf(m.alt, m.ctrl, m.shift != m.numLock));
+    return wordKey(*scan, pc::biosModifier(m.alt, m.ctrl, m.shift != m.numLock));
   }
   return {};
 }

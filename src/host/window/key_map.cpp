@@ -143,19 +143,11 @@ WindowKey mapKey(SDL_Scancode scancode, const KeyModifiers& modifiers) {
   }
   const auto key = xtKeyOf(scancode);
   if (!key) return {};
-  KeyModifier modifier = KeyModifier::None;
-  if (modifiers.alt) {
-    modifier = KeyModifier::Alt;
-  } else if (modifiers.ctrl) {
-    modifier = KeyModifier::Ctrl;
-  } else {
-    bool shift = modifiers.shift;
-    if (key->group == KeyGroup::Letter && modifiers.capsLock) shift = !shift;
-    if (key->group == KeyGroup::Keypad && modifiers.numLock) shift = !shift;
-    if (key->group == KeyGroup::Fixed) shift = false;
-    modifier = shift ? KeyModifier::Shift : KeyModifier::None;
-  }
-  return word(pc::xtKeyWord(key->scan, modifier));
+  bool shift = modifiers.shift;
+  if (key->group == KeyGroup::Letter && modifiers.capsLock) shift = !shift;
+  if (key->group == KeyGroup::Keypad && modifiers.numLock) shift = !shift;
+  if (key->group == KeyGroup::Fixed) shift = false;
+  return word(pc::xtKeyWord(key->scan, pc::biosModifier(modifiers.alt, modifiers.ctrl, shift)));
 }
 
 std::optional<std::uint16_t> AltKeypadEntry::altReleased() {
