@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/options.h"
 #include "host/disk_lock.h"
-#include "host/options.h"
 #include "test_support.h"
 
 namespace {
