@@ -2,6 +2,7 @@
 // and read back with capture-pane, against the script host's screens for the
 // same keys; and the terminal given back after the game is killed.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -385,6 +386,28 @@ TEST(TerminalHost, CtrlZUnderMakePlayGivesTheShellItsTerminalAndFgBringsTheGameB
   EXPECT_TRUE(paneShows(tmux, "kwizzo-42")) << "the shell takes commands again";
   EXPECT_TRUE(kt::fs::exists(scratch.path() / "home" / ".local" / "share" / "kwizzo"))
       << "the game played on the scratch home's data folder";
+}
+
+// What a test starts finds a home of the test's own: the game's default disks
+// (and an interactive shell's history, the window manager's cache) go there,
+// never into the home of the user who runs the tests.
+TEST(TestHomes, EveryTestHasAnEmptyHomeOfItsOwnAndTheGameSeedsItsDisksThere) {
+  const char* home = std::getenv("HOME");
+  ASSERT_NE(home, nullptr);
+  const passwd* user = ::getpwuid(::getuid());
+  ASSERT_NE(user, nullptr);
+  ASSERT_NE(kt::fs::weakly_canonical(home), kt::fs::weakly_canonical(user->pw_dir)) << "not the user's own home";
+  ASSERT_TRUE(kt::fs::is_directory(home));
+  ASSERT_TRUE(kt::fs::is_empty(home)) << home;
+  for (const char* variable : {"XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
+    const char* value = std::getenv(variable);
+    ASSERT_NE(value, nullptr) << variable;
+    EXPECT_EQ(std::string(value).rfind(std::string(home) + "/", 0), 0u) << variable << "=" << value;
+  }
+  // The terminal host makes the default disks before it finds it has no terminal.
+  const std::string command = std::string(KWIZZO_PROGRAM) + " --host terminal </dev/null >/dev/null 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+  EXPECT_TRUE(kt::fs::is_directory(kt::fs::path(home) / ".local" / "share" / "kwizzo" / "game-disk"));
 }
 
 }  // namespace
