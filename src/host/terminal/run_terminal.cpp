@@ -55,7 +55,9 @@ class StandardErrorAside {
 // The terminal's part in a run.
 class TerminalRun : public InteractiveHost {
  public:
-  TerminalRun(TerminalIo& terminal, TerminalSettings settings) : host_(terminal, std::move(settings)) {}
+  TerminalRun(TerminalIo& terminal, TerminalSettings settings) : host_(terminal, std::move(settings)) {
+    audio_.open();
+  }
 
   DisplayAndInput& display() override { return host_; }
   SpeakerSink* sound() override { return &audio_; }

@@ -6,13 +6,12 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "host/audio/speaker_audio.h"
+#include "host/audio/background_audio.h"
 #include "host/exit_status.h"
 #include "host/log.h"
 #include "host/quote.h"
 #include "host/realtime/run_interactive.h"
 #include "host/render/monitor_colours.h"
-#include "host/window/deferred_sound.h"
 #include "host/window/window_host.h"
 
 namespace host {
@@ -55,23 +54,18 @@ constexpr std::array kWindowOptions = {
 // is shown, so that a slow audio system does not hold up the window.
 class WindowRun : public InteractiveHost {
  public:
-  explicit WindowRun(const MonitorColours& monitor) : window_(monitor), sound_(audio_) {}
+  explicit WindowRun(const MonitorColours& monitor) : window_(monitor) {}
   ~WindowRun() override { SDL_Quit(); }
   WindowRun(const WindowRun&) = delete;
   WindowRun& operator=(const WindowRun&) = delete;
 
   bool open(std::string& error) {
     if (!window_.open(error)) return false;
-    window_.afterFirstPicture([this] {
-      std::string why;
-      if (audio_.open(why)) return;
-      sound_.silence();
-      logLine("no audio device (" + why + "): the game runs silent");
-    });
+    window_.afterFirstPicture([this] { audio_.open(); });
     return true;
   }
   DisplayAndInput& display() override { return window_; }
-  SpeakerSink* sound() override { return &sound_; }
+  SpeakerSink* sound() override { return &audio_; }
   void close() override {
     audio_.close();
     window_.close();
@@ -79,8 +73,7 @@ class WindowRun : public InteractiveHost {
 
  private:
   WindowHost window_;
-  SpeakerAudio audio_;
-  DeferredSound sound_;
+  BackgroundAudio audio_;
 };
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "host/render/image.h"
 #include "host/render/render_cache.h"
 #include "host/window/key_map.h"
-#include "host/window/sharp_scaler.h"
+#include "host/render/sharp_scaler.h"
 #include "pc/machine.h"
 
 namespace host {
