@@ -82,30 +82,6 @@ TempDir::~TempDir() {
   fs::remove_all(path_, error);
 }
 
-namespace {
-
-// Every test process (ctest runs each test in one of its own) has a HOME and
-// data, state and cache folders of its own, so that no test reads or changes
-// the user's files, and tests that run at once never share the default disks.
-class OwnHome {
- public:
-  OwnHome() {
-    const fs::path home = dir_.folder("home");
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home / ".local" / "share").c_str(), 1);
-    ::setenv("XDG_STATE_HOME", (home / ".local" / "state").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-  }
-
- private:
-  TempDir dir_;
-};
-
-const OwnHome kOwnHome;
-
-}  // namespace
-
 fs::path TempDir::folder(const std::string& name) const {
   const fs::path p = path_ / name;
   fs::create_directories(p);
