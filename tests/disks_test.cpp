@@ -98,6 +98,41 @@ TEST(Disks, WhatAKilledSaveLeftIsRemovedAndNothingElse) {
   EXPECT_EQ(namesIn(disk), expected);
 }
 
+TEST(Disks, TheHalfMadeDisksOfAKilledStartAreRemovedByTheNextThatHoldsTheLock) {
+  kt::TempDir dir;
+  const fs::path data = dir.folder("data");
+  const std::vector<std::string> abandoned = {"game-disk.new.Ab12Cd", "question-disk.new.x9Y8z7",
+                                              "hard-disk.new.Qq0000"};
+  // Not what a seeding leaves: another disk's name, a short or long tail, a
+  // plain file, a link to a folder (which stays, and so does its folder).
+  const std::vector<std::string> kept = {"my-disk.new.Ab12Cd", "game-disk.new.Ab12C", "game-disk.new.Ab12Cde",
+                                         "hard-disk.new.file00", "game-disk.new.link00"};
+  for (const auto& name : abandoned) kt::writeFile(dir.folder("data/" + name) / "CATEGORY.A", "half a bank");
+  for (std::size_t i = 0; i < 3; ++i) kt::writeFile(dir.folder("data/" + kept[i]) / "qg.dat", "x");
+  kt::writeFile(data / kept[3], "a file");
+  const fs::path target = dir.folder("elsewhere");
+  kt::writeFile(target / "qg.dat", "mine");
+  fs::create_directory_symlink(target, data / kept[4]);
+
+  host::DiskOptions options;
+  options.dataDir = data;
+  std::optional<host::DiskSetup> first(host::prepareDisks(options));
+  ASSERT_EQ(first->error, "");
+  std::vector<std::string> expected = kept;
+  for (const char* disk : {"game-disk", "hard-disk", "question-disk"}) expected.emplace_back(disk);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(namesIn(data), expected);
+  EXPECT_EQ(kt::readFile(target / "qg.dat"), "mine");
+
+  // A start that finds the disks in use leaves what it finds.
+  kt::writeFile(dir.folder("data/" + abandoned[0]) / "CATEGORY.A", "another start's, still seeding");
+  EXPECT_TRUE(host::prepareDisks(options).inUse);
+  EXPECT_TRUE(fs::exists(data / abandoned[0] / "CATEGORY.A"));
+  first.reset();
+  EXPECT_EQ(host::prepareDisks(options).error, "");
+  EXPECT_FALSE(fs::exists(data / abandoned[0]));
+}
+
 TEST(Disks, TheDisksOfARunAreLockedUntilItEnds) {
   kt::TempDir dir;
   host::DiskOptions options;
