@@ -163,6 +163,31 @@ Result kwizzo(const kt::TempDir& dir, const std::string& arguments, const std::s
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, kt::readFile(dir.path() / "err")};
 }
 
+TEST(Disks, OneRunMayMountOneFolderUnderTwoPaths) {
+  kt::TempDir dir;
+  kt::writeFile(dir.path() / "keys", "Break\n");
+  const fs::path same = dir.folder("same");
+  const fs::path bind = dir.folder("samebind");
+  fs::create_directory_symlink(same, dir.path() / "samelink");
+  const std::string environment = "HOME=" + dir.folder("home").string() + " XDG_DATA_HOME= XDG_STATE_HOME=";
+  const std::string keys = " --adapters mono --keys " + (dir.path() / "keys").string();
+  const Result linked = kwizzo(dir, keys + " --drive A=" + same.string() + " --drive B=" +
+                                        (dir.path() / "samelink").string(), environment);
+  EXPECT_EQ(linked.status, 1) << "Ctrl-Break, not locked out: " << linked.err;
+
+  // A bind mount, in a mount namespace of the test's own (as any user who may
+  // make one): two paths that no link leads from one to the other.
+  if (std::system("unshare -rm true 2>/dev/null") != 0) GTEST_SKIP() << "no mount namespace here";
+  const std::string line = "unshare -rm sh -c 'mount --bind " + same.string() + " " + bind.string() + " && exec env " +
+                           environment + " " + KWIZZO_PROGRAM + keys + " --drive A=" + same.string() +
+                           " --drive B=" + bind.string() + "' </dev/null >" + (dir.path() / "out").string() +
+                           " 2>" + (dir.path() / "err").string();
+  const int raw = std::system(line.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1) << "Ctrl-Break, not locked out: " << kt::readFile(dir.path() / "err");
+  EXPECT_EQ(kt::readFile(dir.path() / "err").find("in use"), std::string::npos) << kt::readFile(dir.path() / "err");
+}
+
 TEST(Disks, TheScriptHostPlaysOnItsOwnCopiesUnlessGivenDisks) {
   kt::TempDir dir;
   kt::writeFile(dir.path() / "keys", "y\na\nb\nc\nd\nA\nB\ny\nBreak\n");
