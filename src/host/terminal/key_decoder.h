@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/realtime/frontend.h"
+#include "host/realtime/display_and_input.h"
 #include "pc/xt_keyboard.h"
 
 namespace host {
