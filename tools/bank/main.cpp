@@ -27,8 +27,8 @@ constexpr const char* kUsage =
     "                              make a bank from a question source file; a bank\n"
     "                              that check would call wrong is written only\n"
     "                              with --force\n"
-    "  check PATH...               check bank files, or a question-disk folder,\n"
-    "                              and show their statistics\n"
+    "  check PATH...               check bank files, question sources or a\n"
+    "                              question-disk folder, and show their statistics\n"
     "  show BANK [--record N]      show the title, the next position and the records\n"
     "  position BANK [--quiz N | --record N | --reset]\n"
     "                              show or set where the next quiz starts\n"
@@ -138,8 +138,49 @@ std::optional<bank::CompiledSource> compileFile(const std::string& path) {
 // Prints what check says of a bank; whether check would pass it.
 bool reportCheck(const bank::CheckReport& report) {
   for (const auto& e : report.errors) std::cout << "  error: " << e << '\n';
-  for (const auto& w : report.warnings) std::cout << "  warning: " << w << '\n';
+  for (const auto& w : report.warnings) std::cout << "  warning: " << bank::warningText(w) << '\n';
   return report.errors.empty();
+}
+
+// Whether a file is a question source rather than a bank: its first line that
+// is neither blank nor a comment gives the title.
+bool isSource(const std::vector<std::uint8_t>& bytes) {
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
+    if (line.empty() || line.front() == '#') continue;
+    std::string key(line.substr(0, 6));
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return key == "title:";
+  }
+  return false;
+}
+
+// Names a question of a source by its place in the quizzes and its line.
+bank::RecordNamer sourceNamer(const std::string& path, const bank::CompiledSource& compiled) {
+  return [path, &compiled](std::size_t record) {
+    const int line = record < compiled.questions.size() ? compiled.questions[record].line : 0;
+    return "quiz " + std::to_string(record / bank::kQuizLength + 1) + ", question " +
+           std::to_string(record % bank::kQuizLength + 1) + " (" + path + ":" + std::to_string(line) + ")";
+  };
+}
+
+// The warnings on a source, as a compiler gives them: "FILE:LINE: warning: ...".
+void printSourceWarnings(const std::string& path, const bank::CompiledSource& compiled,
+                         const bank::CheckReport& report) {
+  for (const auto& w : report.warnings) {
+    std::cerr << path;
+    if (w.record && *w.record < compiled.questions.size()) {
+      std::cerr << ':' << compiled.questions[*w.record].line << ": warning: quiz "
+                << *w.record / bank::kQuizLength + 1 << ", question " << *w.record % bank::kQuizLength + 1 << ": ";
+    } else {
+      std::cerr << ": warning: ";
+    }
+    std::cerr << w.message << '\n';
+  }
 }
 
 int build(const Arguments& a) {
@@ -157,7 +198,10 @@ int build(const Arguments& a) {
   const std::vector<std::uint8_t> bytes = bank::encodeBank(compiled.bank);
   bool good = true;
   if (const auto category = categoryOf(*a.output, a)) {
-    good = reportCheck(bank::checkBank(bytes, *category));
+    const bank::CheckReport report = bank::checkBank(bytes, *category, sourceNamer(a.positional[0], compiled));
+    for (const auto& e : report.errors) std::cout << "  error: " << e << '\n';
+    printSourceWarnings(a.positional[0], compiled, report);
+    good = report.errors.empty();
   } else {
     std::cout << "  error: cannot tell the category from the name '" << *a.output
               << "'; name it CATEGORY.A to CATEGORY.D or give --category A to D\n";
@@ -199,6 +243,29 @@ std::vector<std::pair<fs::path, int>> diskBanks(const fs::path& folder, std::vec
   return banks;
 }
 
+// Checks a question source as the bank it makes; the number of its errors.
+std::size_t checkSource(const std::string& path, const std::vector<std::uint8_t>& text, const Arguments& a) {
+  const bank::CompiledSource compiled =
+      bank::compileSource(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+  printDiagnostics(path, compiled.errors);
+  if (!compiled.errors.empty()) {
+    std::cout << path << " (source): " << compiled.errors.size() << " error(s)\n";
+    return compiled.errors.size();
+  }
+  const int category = a.category.value_or(0);
+  const bank::CheckReport report =
+      bank::checkBank(bank::encodeBank(compiled.bank), category, sourceNamer(path, compiled));
+  for (const auto& e : report.errors) std::cerr << path << ": error: " << e << '\n';
+  printSourceWarnings(path, compiled, report);
+  std::cout << path << " (source";
+  if (category != 0) std::cout << ", category " << static_cast<char>('A' + category - 1);
+  std::cout << ", \"" << compiled.bank.title << "\"): "
+            << (report.errors.empty() ? "good" : std::to_string(report.errors.size()) + " error(s)")
+            << (category == 0 ? " (its size is checked with --category)" : "") << "\n"
+            << bank::formatStats(report.stats);
+  return report.errors.size();
+}
+
 int check(const Arguments& a) {
   if (a.positional.empty()) return usage("check takes bank files or a question-disk folder");
   std::vector<std::pair<fs::path, int>> banks;
@@ -212,6 +279,10 @@ int check(const Arguments& a) {
         std::cout << arg << ": no " << name << " on this question disk\n";
         ++problems;
       }
+      continue;
+    }
+    if (const auto bytes = readFile(arg); bytes && isSource(*bytes)) {
+      problems += checkSource(arg, *bytes, a);
       continue;
     }
     const auto category = categoryOf(arg, a);
