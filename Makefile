@@ -32,9 +32,11 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The build a packager makes, optimised, with the developers' warnings as errors.
+# The build a packager makes, optimised, with the developers' warnings as errors;
+# optimised at link time too, where a type defined twice differently is an error.
 release: deps
-	cmake -S . -B $(RELEASE_BUILD) $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=Release -DKWIZZO_TESTS=OFF -DKWIZZO_BENCH=OFF
+	cmake -S . -B $(RELEASE_BUILD) $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=Release -DKWIZZO_TESTS=OFF -DKWIZZO_BENCH=OFF \
+	  -DKWIZZO_LTO=ON
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
 # Each fuzz target for FUZZ_SECONDS, with clang's libFuzzer, ASan and UBSan.

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "host/options.h"
+#include "app/options.h"
 #include "test_support.h"
 
 namespace {

@@ -25,7 +25,7 @@ struct Scripted {
   Ms late = 0ms;
 };
 
-class FakeFrontend : public host::Frontend {
+class FakeDisplay : public host::DisplayAndInput {
  public:
   WallTime now() const override { return clock; }
   void present(pc::Machine&, bool blinkVisible, bool everything) override {
@@ -88,7 +88,7 @@ class RealtimeCoreTest : public ::testing::Test {
   pc::Machine& machine() { return *machine_; }
 
   pc::MachineConfig config;
-  FakeFrontend frontend;
+  FakeDisplay frontend;
   RecordingSink sink;
 
  private:
@@ -108,7 +108,7 @@ TEST_F(RealtimeCoreTest, VirtualTimeBecomesWallTime) {
       {"...then it sleeps to the deadline", {1ms, 1ms, 1ms}, 3ms},
   };
   for (const Case& c : cases) {
-    frontend = FakeFrontend{};
+    frontend = FakeDisplay{};
     const Ms end = run([&](pc::Machine& m) {
       for (const Ms spend : c.spends) m.spend(std::chrono::nanoseconds(spend).count());
     });
@@ -144,7 +144,7 @@ TEST_F(RealtimeCoreTest, TimeTheGameCouldNotRunDoesNotCount) {
        0ms, 2'200ms},
   };
   for (const Case& c : cases) {
-    frontend = FakeFrontend{};
+    frontend = FakeDisplay{};
     frontend.script = c.script;
     frontend.suspendedFor = c.suspendedFor;
     // A step of 100 ms, and the next one, which must still last its 100 ms.
@@ -159,10 +159,10 @@ TEST_F(RealtimeCoreTest, TimeTheGameCouldNotRunDoesNotCount) {
 
 TEST_F(RealtimeCoreTest, AStopWhileTheGameWasNotWaitingDoesNotCountEither) {
   // The process is stopped for 4 s while it draws a whole screen (after F11, at 50 ms).
-  class StoppedWhileDrawing : public FakeFrontend {
+  class StoppedWhileDrawing : public FakeDisplay {
    public:
     void present(pc::Machine& machine, bool blinkVisible, bool everything) override {
-      FakeFrontend::present(machine, blinkVisible, everything);
+      FakeDisplay::present(machine, blinkVisible, everything);
       if (everything) clock += 4s;
     }
   } stopped;
@@ -230,7 +230,7 @@ TEST_F(RealtimeCoreTest, WaitingForAKeyWakesOnlyForTheBlink) {
     Ms phase;
   };
   for (const Case& c : {Case{"monochrome", false, 320ms}, Case{"colour", true, 267ms}}) {
-    frontend = FakeFrontend{};
+    frontend = FakeDisplay{};
     config.monoAdapter = !c.colour;
     config.colourAdapter = c.colour;
     frontend.script = {{2000ms, {{HostEvent::Kind::Key, 0x011B}}}};

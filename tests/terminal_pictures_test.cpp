@@ -357,7 +357,7 @@ TEST(PictureProtocols, SixelDecodesToThePixels) {
     ASSERT_EQ(sixel.rfind("\x1bP0;1;0q\"1;1;", 0), 0u);
     ASSERT_EQ(sixel.substr(sixel.size() - 2), "\x1b\\");
     EXPECT_EQ(sixel.find('\x1b', 1), sixel.size() - 2) << "one sequence";
-    EXPECT_TRUE(kt::nearImage(kt::decodeSixel(sixel), host::cropImage(image, rect), 2)) << rect.width << "x" << rect.height;
+    EXPECT_TRUE(kt::nearImage(kt::decodeSixel(sixel), host::cropImage(image, rect), 2)) << rect.width_px << "x" << rect.height_px;
   }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/disk_lock.h"
-#include "host/options.h"
+#include "app/options.h"
 
 namespace host {
 

@@ -4,9 +4,9 @@
 
 namespace host {
 
-pc::RunResult runGame(pc::Machine& machine, pc::Platform& platform, pc::TraceObserver* observer) {
+pc::RunResult runGame(pc::Machine& machine, pc::MachineHost& machineHost, pc::TraceObserver* observer) {
   kwizzo::clearProgramMemory();
-  return pc::runProgram(machine, platform, observer, kwizzo::kwizzoMain);
+  return pc::runProgram(machine, machineHost, observer, kwizzo::kwizzoMain);
 }
 
 }  // namespace host

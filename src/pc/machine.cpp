@@ -36,21 +36,21 @@ const Adapter& Machine::shownAdapter() const {
   return (equipment_ & equipment::kVideoMask) == equipment::kMono ? mono_ : colour_;
 }
 
-void Machine::attach(Platform* platform, TraceObserver* observer) {
-  platform_ = platform;
+void Machine::attach(MachineHost* host, TraceObserver* observer) {
+  host_ = host;
   observer_ = observer;
-  speaker_.setListener(platform);
+  speaker_.setListener(host);
 }
 
 void Machine::spend(Nanoseconds duration) {
   clock_.advance(duration);
-  if (platform_ != nullptr && duration > 0) platform_->timeAdvanced(*this);
+  if (host_ != nullptr && duration > 0) host_->timeAdvanced(*this);
 }
 
 void Machine::advanceTo(Nanoseconds when) {
   if (when <= clock_.now()) return;
   clock_.advanceTo(when);
-  if (platform_ != nullptr) platform_->timeAdvanced(*this);
+  if (host_ != nullptr) host_->timeAdvanced(*this);
 }
 
 bool Machine::pressKey(std::uint16_t word) {
@@ -69,8 +69,8 @@ std::uint16_t Machine::keyWaiting() const { return keyboard_.peek().value_or(0);
 
 std::uint16_t Machine::readKeyWord() {
   while (keyboard_.empty()) {
-    if (platform_ == nullptr) throw RunEnded{};
-    platform_->keyAwaited(*this);
+    if (host_ == nullptr) throw RunEnded{};
+    host_->keyAwaited(*this);
   }
   return *keyboard_.pop();
 }
@@ -80,14 +80,14 @@ Machine& machine() {
   return *gRunning;
 }
 
-RunResult runProgram(Machine& machine, Platform& platform, TraceObserver* observer,
+RunResult runProgram(Machine& machine, MachineHost& host, TraceObserver* observer,
                      const std::function<int()>& program) {
   struct Running {
     explicit Running(Machine& m) : previous(gRunning) { gRunning = &m; }
     ~Running() { gRunning = previous; }
     Machine* previous;
   } running(machine);
-  machine.attach(&platform, observer);
+  machine.attach(&host, observer);
   RunResult result;
   try {
     result.status = program();

@@ -9,7 +9,7 @@
 #include "pc/adapter.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
-#include "pc/platform.h"
+#include "pc/machine_host.h"
 #include "pc/keyboard_buffer.h"
 #include "pc/memory_bus.h"
 #include "pc/speaker.h"
@@ -45,10 +45,10 @@ class Machine {
   KeyboardBuffer& keyboard() { return keyboard_; }
   Speaker& speaker() { return speaker_; }
   Dos& dos() { return dos_; }
-  Platform* platform() { return platform_; }
+  MachineHost* host() { return host_; }
   TraceObserver* observer() { return observer_; }
   // The real computer the machine runs on, and who watches it (either may be absent).
-  void attach(Platform* platform, TraceObserver* observer);
+  void attach(MachineHost* host, TraceObserver* observer);
 
   // The processor spends virtual time (a counted loop, a sound).
   void spend(Nanoseconds duration);
@@ -79,7 +79,7 @@ class Machine {
   KeyboardBuffer keyboard_;
   Speaker speaker_;
   Dos dos_;
-  Platform* platform_ = nullptr;
+  MachineHost* host_ = nullptr;
   TraceObserver* observer_ = nullptr;
 };
 
@@ -91,9 +91,9 @@ struct RunResult {
   int status = 0;
 };
 
-// Runs `program` (the main routine) on the machine on the platform, watched by
+// Runs `program` (the main routine) on the machine, on its host, watched by
 // the observer when there is one.
-RunResult runProgram(Machine& machine, Platform& platform, TraceObserver* observer,
+RunResult runProgram(Machine& machine, MachineHost& host, TraceObserver* observer,
                      const std::function<int()>& program);
 
 }  // namespace pc

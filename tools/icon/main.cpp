@@ -13,8 +13,8 @@
 #include "graphics/graphics_game_screen.h"
 #include "host/null/null_host.h"
 #include "host/render/screen_renderer.h"
+#include "host/render/sharp_scaler.h"
 #include "host/shots/png_writer.h"
-#include "host/window/sharp_scaler.h"
 #include "pc/machine.h"
 
 namespace {

@@ -6,7 +6,12 @@
 
 namespace host {
 
-BackgroundAudio::BackgroundAudio() {
+void BackgroundAudio::open() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (state_ != State::Closed) return;
+    state_ = State::Opening;
+  }
   opener_ = std::thread([this] {
     std::string error;
     const bool opened = audio_.open(error);
@@ -22,8 +27,10 @@ BackgroundAudio::BackgroundAudio() {
   });
 }
 
-BackgroundAudio::~BackgroundAudio() {
-  opener_.join();
+BackgroundAudio::~BackgroundAudio() { close(); }
+
+void BackgroundAudio::close() {
+  if (opener_.joinable()) opener_.join();
   audio_.close();
 }
 

@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <deque>
 
-#include "pc/platform.h"
+#include "pc/machine_host.h"
 
 namespace host {
 
-// The platform with nothing behind it: the program runs on virtual time as
+// The machine host with nothing behind it: the program runs on virtual time as
 // fast as it can, each wait for a key takes the next of the keys it was given,
 // and the run ends (RunEnded) when none are left. Tests, fuzz targets and
 // benchmarks run the game on it.
-class NullHost : public pc::Platform {
+class NullHost : public pc::MachineHost {
  public:
   NullHost() = default;
   explicit NullHost(std::deque<std::uint16_t> queued) : keys(std::move(queued)) {}

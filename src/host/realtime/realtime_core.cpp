@@ -8,8 +8,8 @@ namespace host {
 
 using namespace std::chrono_literals;
 
-RealtimeCore::RealtimeCore(Frontend& frontend, SpeakerSink* sound)
-    : frontend_(frontend), sound_(sound), origin_(frontend.now()) {}
+RealtimeCore::RealtimeCore(DisplayAndInput& display, SpeakerSink* sound)
+    : display_(display), sound_(sound), origin_(display.now()) {}
 
 std::chrono::nanoseconds RealtimeCore::blinkPhase(const pc::Machine& machine) const {
   return machine.shownAdapter().kind() == pc::AdapterKind::Mono ? std::chrono::nanoseconds(kMonoBlinkPhase)
@@ -25,10 +25,10 @@ void RealtimeCore::present(pc::Machine& machine, WallTime now, bool everything) 
   lastPresent_ = now;
   lastBlink_ = blinkVisible(machine, now);
   screenChanged_ = false;
-  frontend_.present(machine, lastBlink_, everything);
+  display_.present(machine, lastBlink_, everything);
 }
 
-void RealtimeCore::presentNow(pc::Machine& machine) { present(machine, frontend_.now(), false); }
+void RealtimeCore::presentNow(pc::Machine& machine) { present(machine, display_.now(), false); }
 
 void RealtimeCore::handle(pc::Machine& machine, const HostEvent& event) {
   switch (event.kind) {
@@ -40,33 +40,33 @@ void RealtimeCore::handle(pc::Machine& machine, const HostEvent& event) {
       break;
     case HostEvent::Kind::SwapDisks:
       machine.dos().swapDrives('A', 'B');
-      present(machine, frontend_.now(), false);
+      present(machine, display_.now(), false);
       break;
     case HostEvent::Kind::Redraw:
-      present(machine, frontend_.now(), true);
+      present(machine, display_.now(), true);
       break;
     case HostEvent::Kind::Suspend: {
       if (sound_ != nullptr) sound_->pause(true);
-      const WallTime stopped = frontend_.now();
-      frontend_.suspend();
-      origin_ += frontend_.now() - stopped;  // the game's time stood still meanwhile
+      const WallTime stopped = display_.now();
+      display_.suspend();
+      origin_ += display_.now() - stopped;  // the game's time stood still meanwhile
       if (sound_ != nullptr) sound_->pause(false);
-      present(machine, frontend_.now(), true);
+      present(machine, display_.now(), true);
       break;
     }
     case HostEvent::Kind::Hide:
       if (!hiddenSince_) {
-        hiddenSince_ = frontend_.now();
+        hiddenSince_ = display_.now();
         if (sound_ != nullptr) sound_->pause(true);
       }
       break;
     case HostEvent::Kind::Show:
       if (hiddenSince_) {
-        origin_ += frontend_.now() - *hiddenSince_;
+        origin_ += display_.now() - *hiddenSince_;
         hiddenSince_.reset();
         if (sound_ != nullptr) sound_->pause(false);
       }
-      present(machine, frontend_.now(), true);
+      present(machine, display_.now(), true);
       break;
     case HostEvent::Kind::Closed:
       throw pc::RunEnded{};
@@ -75,7 +75,7 @@ void RealtimeCore::handle(pc::Machine& machine, const HostEvent& event) {
 
 void RealtimeCore::waitUntil(pc::Machine& machine, std::optional<pc::Nanoseconds> deadline) {
   while (true) {
-    const WallTime now = frontend_.now();
+    const WallTime now = display_.now();
     WallTime wake = now + 1h;
     if (!hiddenSince_) {
       const bool frameDue = screenChanged_ && now - lastPresent_ >= kFrameInterval;
@@ -87,7 +87,7 @@ void RealtimeCore::waitUntil(pc::Machine& machine, std::optional<pc::Nanoseconds
       wake = std::min(wake, origin_ + ((now - origin_) / phase + 1) * phase);
       if (screenChanged_) wake = std::min(wake, lastPresent_ + kFrameInterval);
     }
-    for (const HostEvent& event : frontend_.waitForInput(wake)) handle(machine, event);
+    for (const HostEvent& event : display_.waitForInput(wake)) handle(machine, event);
   }
 }
 
@@ -97,9 +97,9 @@ void RealtimeCore::timeAdvanced(pc::Machine& machine) {
   // Far behind the wall clock since the time it last reached: the process was
   // stopped (kill -STOP, a suspended computer), in a sleep that came back late
   // or while it drew. The game does not race to catch up on time it could not run.
-  const auto late = frontend_.now() - wallTimeOf(reached_);
+  const auto late = display_.now() - wallTimeOf(reached_);
   if (!hiddenSince_ && late > kStallThreshold) origin_ += late;
-  if (hiddenSince_ || wallTimeOf(machine.now()) - frontend_.now() > kSleepThreshold) {
+  if (hiddenSince_ || wallTimeOf(machine.now()) - display_.now() > kSleepThreshold) {
     waitUntil(machine, machine.now());
   }
   reached_ = machine.now();
@@ -107,10 +107,10 @@ void RealtimeCore::timeAdvanced(pc::Machine& machine) {
 
 void RealtimeCore::keyAwaited(pc::Machine& machine) {
   screenChanged_ = true;
-  if (!hiddenSince_) present(machine, frontend_.now(), false);
+  if (!hiddenSince_) present(machine, display_.now(), false);
   waitUntil(machine, std::nullopt);
   // The game's clock follows the wall clock while it waits.
-  const WallTime now = frontend_.now();
+  const WallTime now = display_.now();
   if (now > origin_) {
     const auto waitedTo = std::chrono::duration_cast<std::chrono::nanoseconds>(now - origin_).count();
     reached_ = std::max(reached_, waitedTo);

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <optional>
 
-#include "host/realtime/frontend.h"
+#include "host/realtime/display_and_input.h"
 #include "host/realtime/speaker_sink.h"
-#include "pc/platform.h"
+#include "pc/machine_host.h"
 #include "pc/time.h"
 
 namespace host {
@@ -16,7 +16,7 @@ namespace host {
 // a key; it keeps the clock still through a suspension, a hidden screen or a
 // stop from outside; it keeps the blink phase; it hands the speaker's timeline
 // to the sound; and it acts on the host's own keys (disk swap, Ctrl-Break).
-class RealtimeCore : public pc::Platform {
+class RealtimeCore : public pc::MachineHost {
  public:
   // A blink phase: 16 frames of the adapter.
   static constexpr auto kMonoBlinkPhase = std::chrono::milliseconds(320);
@@ -30,7 +30,7 @@ class RealtimeCore : public pc::Platform {
   // does not count it.
   static constexpr auto kStallThreshold = std::chrono::milliseconds(250);
 
-  RealtimeCore(Frontend& frontend, SpeakerSink* sound);
+  RealtimeCore(DisplayAndInput& display, SpeakerSink* sound);
 
   void timeAdvanced(pc::Machine& machine) override;
   void keyAwaited(pc::Machine& machine) override;
@@ -51,7 +51,7 @@ class RealtimeCore : public pc::Platform {
   void present(pc::Machine& machine, WallTime now, bool everything);
   std::chrono::nanoseconds blinkPhase(const pc::Machine& machine) const;
 
-  Frontend& frontend_;
+  DisplayAndInput& display_;
   SpeakerSink* sound_;
   WallTime origin_;  // the wall time of virtual time 0
   pc::Nanoseconds reached_ = 0;  // the virtual time the game last reached

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/audio/wav_writer.h"
-#include "host/options.h"
+#include "app/options.h"
 #include "host/script/keys_file.h"
 #include "pc/machine.h"
 

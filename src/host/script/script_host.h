@@ -10,7 +10,7 @@
 #include "host/audio/wav_writer.h"
 #include "host/script/keys_file.h"
 #include "host/script/trace_writer.h"
-#include "pc/platform.h"
+#include "pc/machine_host.h"
 #include "pc/trace_observer.h"
 #include "pc/machine.h"
 
@@ -18,7 +18,7 @@ namespace host {
 
 // Runs the program headless on virtual time, as fast as the machine allows,
 // feeding it the keys of a keys file and writing what happens as a trace.
-class ScriptHost : public pc::Platform, public pc::TraceObserver {
+class ScriptHost : public pc::MachineHost, public pc::TraceObserver {
  public:
   ScriptHost(std::vector<KeyEvent> events, std::ostream* trace, WavWriter* wav,
              std::optional<std::filesystem::path> shots = std::nullopt);

@@ -26,10 +26,10 @@ void appendRun(std::string& out, char c, int count) {
 }  // namespace
 
 Image cropImage(const Image& image, const PixelRect& rect) {
-  Image out = Image::blank(rect.width, rect.height);
-  for (int y = 0; y < rect.height; ++y) {
-    const auto* from = image.rgb.data() + 3 * static_cast<std::size_t>((rect.y + y) * image.width + rect.x);
-    std::copy(from, from + 3 * rect.width, out.rgb.data() + 3 * static_cast<std::size_t>(y * rect.width));
+  Image out = Image::blank(rect.width_px, rect.height_px);
+  for (int y = 0; y < rect.height_px; ++y) {
+    const auto* from = image.rgb.data() + 3 * static_cast<std::size_t>((rect.y_px + y) * image.width + rect.x_px);
+    std::copy(from, from + 3 * rect.width_px, out.rgb.data() + 3 * static_cast<std::size_t>(y * rect.width_px));
   }
   return out;
 }
@@ -37,34 +37,34 @@ Image cropImage(const Image& image, const PixelRect& rect) {
 std::string sixelImage(const Image& image, const PixelRect& rect) {
   // The colours, one register each, and every pixel's register.
   std::vector<std::uint32_t> colours;
-  std::vector<std::uint8_t> registers(static_cast<std::size_t>(rect.width * rect.height));
-  for (int y = 0; y < rect.height; ++y) {
-    for (int x = 0; x < rect.width; ++x) {
-      const std::uint32_t rgb = image.rgbAt(rect.x + x, rect.y + y);
+  std::vector<std::uint8_t> registers(static_cast<std::size_t>(rect.width_px * rect.height_px));
+  for (int y = 0; y < rect.height_px; ++y) {
+    for (int x = 0; x < rect.width_px; ++x) {
+      const std::uint32_t rgb = image.rgbAt(rect.x_px + x, rect.y_px + y);
       auto found = std::find(colours.begin(), colours.end(), rgb);
       if (found == colours.end() && colours.size() < 256) found = colours.insert(colours.end(), rgb);
       if (found == colours.end()) --found;  // beyond 256 colours: the last register
-      registers[static_cast<std::size_t>(y * rect.width + x)] = static_cast<std::uint8_t>(found - colours.begin());
+      registers[static_cast<std::size_t>(y * rect.width_px + x)] = static_cast<std::uint8_t>(found - colours.begin());
     }
   }
   // P2 = 1: pixels without a colour stay as they are.
-  std::string out = "\x1BP0;1;0q\"1;1;" + std::to_string(rect.width) + ";" + std::to_string(rect.height);
+  std::string out = "\x1BP0;1;0q\"1;1;" + std::to_string(rect.width_px) + ";" + std::to_string(rect.height_px);
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const auto percent = [&](int shift) { return static_cast<int>(((colours[i] >> shift & 0xFF) * 100 + 127) / 255); };
     char definition[48];
     std::snprintf(definition, sizeof definition, "#%zu;2;%d;%d;%d", i, percent(16), percent(8), percent(0));
     out += definition;
   }
-  std::vector<std::uint8_t> bits(static_cast<std::size_t>(rect.width));
-  for (int top = 0; top < rect.height; top += 6) {
-    const int rows = std::min(6, rect.height - top);
+  std::vector<std::uint8_t> bits(static_cast<std::size_t>(rect.width_px));
+  for (int top = 0; top < rect.height_px; top += 6) {
+    const int rows = std::min(6, rect.height_px - top);
     bool first = true;
     for (std::size_t colour = 0; colour < colours.size(); ++colour) {
       bool used = false;
-      for (int x = 0; x < rect.width; ++x) {
+      for (int x = 0; x < rect.width_px; ++x) {
         int b = 0;
         for (int k = 0; k < rows; ++k) {
-          if (registers[static_cast<std::size_t>((top + k) * rect.width + x)] == colour) b |= 1 << k;
+          if (registers[static_cast<std::size_t>((top + k) * rect.width_px + x)] == colour) b |= 1 << k;
         }
         bits[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(b);
         used = used || b != 0;
@@ -73,7 +73,7 @@ std::string sixelImage(const Image& image, const PixelRect& rect) {
       if (!first) out += '$';  // back to the band's left edge for the next colour
       first = false;
       out += '#' + std::to_string(colour);
-      int end = rect.width;
+      int end = rect.width_px;
       while (end > 0 && bits[static_cast<std::size_t>(end - 1)] == 0) --end;
       for (int x = 0; x < end;) {
         int run = 1;
@@ -82,7 +82,7 @@ std::string sixelImage(const Image& image, const PixelRect& rect) {
         x += run;
       }
     }
-    if (top + 6 < rect.height) out += '-';  // the next band
+    if (top + 6 < rect.height_px) out += '-';  // the next band
   }
   out += "\x1B\\";
   return out;

@@ -3,19 +3,12 @@
 #include <string>
 
 #include "host/render/image.h"
+#include "host/render/pixel_rect.h"
 
 namespace host {
 
 // The ways a terminal takes a picture in pixels.
 enum class PictureProtocol { Symbols, Sixel, Kitty, Iterm };
-
-// A rectangle of a picture, in pixels.
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
 
 // The rectangle of `image` as a sixel image, its top left at the cursor. Only
 // its own pixels are drawn (those its bands would hold below it are left as

@@ -43,6 +43,7 @@ int runTerminalHost(const Options& options, const pc::MachineConfig& config) {
     ::close(devNull);
   }
   BackgroundAudio audio;
+  audio.open();
   pc::Machine machine(config);
   TerminalHost terminalHost(terminal, std::move(settings));
   RealtimeCore core(terminalHost, &audio);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/options.h"
+#include "app/options.h"
 #include "pc/machine.h"
 
 namespace host {

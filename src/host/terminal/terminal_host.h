@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/realtime/frontend.h"
+#include "host/realtime/display_and_input.h"
 #include "host/terminal/glyphs.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/picture_choice.h"
@@ -29,7 +29,7 @@ struct TerminalSettings {
 // sends into keys. The colour graphics screens are block symbols, or pictures
 // in pixels where the terminal takes them. The real-time core does the
 // waiting and the clock.
-class TerminalHost : public Frontend {
+class TerminalHost : public DisplayAndInput {
  public:
   TerminalHost(TerminalIo& terminal, TerminalSettings settings);
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/realtime/frontend.h"
+#include "host/realtime/display_and_input.h"
 #include "host/render/cell_look.h"
 #include "host/render/render_cache.h"
 #include "host/web/web_frame.h"
@@ -23,7 +23,7 @@ class WebPage {
 // The game in a browser: the screen goes to the page's canvas when it changed,
 // and the keys and buttons of the page come in as host events. The real-time
 // core does the waiting and the clock.
-class WebHost : public Frontend {
+class WebHost : public DisplayAndInput {
  public:
   explicit WebHost(WebPage& page, const MonitorColours& monitor) : page_(page), monitor_(monitor) {}
 

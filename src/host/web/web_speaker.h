@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "host/realtime/frontend.h"
+#include "host/realtime/display_and_input.h"
 #include "host/realtime/speaker_sink.h"
 
 namespace host {

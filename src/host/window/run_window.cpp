@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "host/audio/speaker_audio.h"
+#include "host/audio/background_audio.h"
 #include "host/end_report.h"
 #include "host/exit_message.h"
 #include "host/log.h"
@@ -13,7 +13,6 @@
 #include "host/realtime/realtime_core.h"
 #include "host/render/monitor_colours.h"
 #include "host/run_game.h"
-#include "host/window/deferred_sound.h"
 #include "host/window/window_host.h"
 
 namespace host {
@@ -50,16 +49,11 @@ int runWindowHost(const Options& options, const pc::MachineConfig& config) {
     SDL_Quit();
     return kUsageError;
   }
-  SpeakerAudio audio;
-  DeferredSound sound(audio);
-  window.afterFirstPicture([&] {
-    std::string why;
-    if (audio.open(why)) return;
-    sound.silence();
-    logLine("no audio device (" + why + "): the game runs silent");
-  });
+  // Opening the sound can take longer than drawing the first picture.
+  BackgroundAudio audio;
+  window.afterFirstPicture([&] { audio.open(); });
   pc::Machine machine(config);
-  RealtimeCore core(window, &sound);
+  RealtimeCore core(window, &audio);
   LogObserver log;
   const pc::RunResult result = runGame(machine, core, &log);
   core.presentNow(machine);

@@ -8,7 +8,8 @@
 
 #include "host/disks.h"
 #include "host/log.h"
-#include "host/window/changed_areas.h"
+#include "host/render/changed_areas.h"
+#include "host/window/window_size.h"
 
 namespace host {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "host/realtime/frontend.h"
+#include "host/realtime/display_and_input.h"
 #include "host/render/cell_look.h"
 #include "host/render/image.h"
 #include "host/render/render_cache.h"
 #include "host/window/key_map.h"
-#include "host/window/sharp_scaler.h"
+#include "host/render/sharp_scaler.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -23,7 +23,7 @@ namespace host {
 // bars round it ("sharp bilinear"). It draws into the window's own pixels, and
 // only what changed since the last picture; it sleeps in SDL's event wait. The
 // real-time core does the waiting and the clock.
-class WindowHost : public Frontend {
+class WindowHost : public DisplayAndInput {
  public:
   explicit WindowHost(const MonitorColours& monitor) : monitor_(monitor) {}
   ~WindowHost() override;

@@ -1,4 +1,4 @@
-#include "host/window/changed_areas.h"
+#include "host/render/changed_areas.h"
 
 #include <algorithm>
 #include <cstring>

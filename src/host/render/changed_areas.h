@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "host/render/image.h"
-#include "host/window/sharp_scaler.h"
+#include "host/render/sharp_scaler.h"
 
 namespace host {
 

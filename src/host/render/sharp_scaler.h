@@ -3,18 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/window/viewport.h"
+#include "host/render/pixel_rect.h"
+#include "host/render/viewport.h"
 
 namespace host {
-
-// A rectangle of pixels: [x, x + width) by [y, y + height).
-struct PixelRect {
-  int x_px = 0;
-  int y_px = 0;
-  int width_px = 0;
-  int height_px = 0;
-  bool operator==(const PixelRect&) const = default;
-};
 
 // "Sharp bilinear" in one pass: the screen enlarged by the viewport's whole
 // factors with nearest-neighbour, then that smoothed linearly to the drawn

@@ -1,4 +1,4 @@
-#include "host/window/viewport.h"
+#include "host/render/viewport.h"
 
 #include <algorithm>
 
@@ -21,13 +21,6 @@ Viewport fitViewport(int windowWidth_px, int windowHeight_px, int screenWidth_px
   if (screenWidth_px > 0) v.factorX = std::max(1, v.width_px / screenWidth_px);
   if (screenHeight_px > 0) v.factorY = std::max(1, v.height_px / screenHeight_px);
   return v;
-}
-
-WindowSize openingWindowSize(int usableWidth_px, int usableHeight_px) {
-  const int across = usableWidth_px / kWindowUnitWidth_px;
-  const int down = (usableHeight_px - kDecorationHeight_px) / kWindowUnitHeight_px;
-  const int units = std::max(1, std::min(across, down));
-  return {units * kWindowUnitWidth_px, units * kWindowUnitHeight_px};
 }
 
 }  // namespace host

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "host/disks.h"
-#include "host/hosts.h"
+#include "app/hosts.h"
 #include "host/log.h"
-#include "host/options.h"
+#include "app/options.h"
 
 #ifndef KWIZZO_VERSION
 #define KWIZZO_VERSION "0.0.0"

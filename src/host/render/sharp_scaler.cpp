@@ -1,4 +1,4 @@
-#include "host/window/sharp_scaler.h"
+#include "host/render/sharp_scaler.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "host/options.h"
+#include "app/options.h"
 #include "pc/machine.h"
 
 namespace host {

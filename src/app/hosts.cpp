@@ -1,4 +1,4 @@
-#include "host/hosts.h"
+#include "app/hosts.h"
 
 #include <array>
 

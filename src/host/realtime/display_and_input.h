@@ -32,9 +32,9 @@ struct HostEvent {
 
 // What an interactive host supplies to the real-time core: the wall clock,
 // how it shows a frame, and how it waits for input until a deadline.
-class Frontend {
+class DisplayAndInput {
  public:
-  virtual ~Frontend() = default;
+  virtual ~DisplayAndInput() = default;
 
   virtual WallTime now() const { return WallClock::now(); }
   // Shows the shown adapter's screen as it is now, in the given blink phase;
