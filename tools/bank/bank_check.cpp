@@ -72,10 +72,9 @@ std::string warningText(const Warning& warning) {
   return warning.record ? recordName(*warning.record) + ": " + warning.message : warning.message;
 }
 
-CheckReport checkBank(const std::vector<std::uint8_t>& bytes, int category, const RecordNamer& namer) {
+CheckReport checkBank(const std::vector<std::uint8_t>& bytes, int category) {
   CheckReport report;
   auto& errors = report.errors;
-  const RecordNamer name = namer ? namer : RecordNamer(recordName);
   const bool sized = category >= 1 && category <= 4;
   const std::size_t records = wholeRecords(bytes);
   const std::size_t wanted = sized ? recordsFor(category) : records;
@@ -206,7 +205,7 @@ CheckReport checkBank(const std::vector<std::uint8_t>& bytes, int category, cons
                answers[static_cast<std::size_t>(r.right - '1')] + "\"; no wrong answer shares it");
     }
   }
-  checkQuizzes(quizQuestions, name, report.warnings);
+  checkQuizzes(quizQuestions, report.warnings);
   stats.commonOpenings = commonOpenings(questionTexts, 3);
   stats.commonShortOpenings = commonOpenings(questionTexts, 3, kShortOpeningWords);
   struct OpeningLimit {
@@ -225,7 +224,7 @@ CheckReport checkBank(const std::vector<std::uint8_t>& bytes, int category, cons
     }
   }
   for (const auto& [a, b] : stats.repeatedQuestions) {
-    warn(WarningKind::kRepeatedQuestion, b, "asks the same question as " + name(a));
+    warn(WarningKind::kRepeatedQuestion, std::nullopt, recordName(b) + " asks the same question as " + recordName(a));
   }
   return report;
 }

@@ -33,10 +33,9 @@ struct CheckReport {
 };
 
 // Checks a bank file as the game reads it for category 1 to 4. Category 0
-// checks a bank whose category is not known yet (one made from a source): all
-// but its size and its next position. Warnings name other questions with
-// `name`, recordName when it is empty.
-CheckReport checkBank(const std::vector<std::uint8_t>& bytes, int category, const RecordNamer& name = {});
+// checks a bank whose category is not known (one made from a source that
+// check reads): all but its size and its next position.
+CheckReport checkBank(const std::vector<std::uint8_t>& bytes, int category);
 
 std::string formatStats(const BankStats& stats);
 std::string recordName(std::size_t record);

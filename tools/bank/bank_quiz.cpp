@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "bank_check.h"
 #include "bank_format.h"
 
 namespace bank {
@@ -37,7 +38,7 @@ void checkAnswersOfOne(const QuestionText& q, std::size_t record, std::vector<Wa
 }
 
 void checkOneQuiz(const std::vector<QuestionText>& questions, std::size_t start, std::size_t end,
-                  const RecordNamer& name, std::vector<Warning>& warnings) {
+                  std::vector<Warning>& warnings) {
   for (std::size_t k = start; k < end; ++k) checkAnswersOfOne(questions[k], k, warnings);
 
   if (end - start == static_cast<std::size_t>(kQuizLength) && hasRight(questions[start])) {
@@ -56,12 +57,14 @@ void checkOneQuiz(const std::vector<QuestionText>& questions, std::size_t start,
     const std::string answer = normalised(rightAnswer(questions[i]));
     for (std::size_t j = start; j < end; ++j) {
       if (j == i || !hasRight(questions[j])) continue;
+      // A question asked twice is one finding of its own, not one of its answer.
+      if (normalised(questions[j].text) == normalised(questions[i].text)) continue;
       if (normalised(rightAnswer(questions[j])) == answer) {
         // Reported once, at the later of the two.
         if (j < i) {
           warnings.push_back({WarningKind::kRightAnswerTwice, i,
                               "its right answer \"" + rightAnswer(questions[i]) + "\" is also the right answer of " +
-                                  name(j)});
+                                  recordName(j)});
         }
         continue;
       }
@@ -70,7 +73,7 @@ void checkOneQuiz(const std::vector<QuestionText>& questions, std::size_t start,
       const std::string where =
           named->inAnswer == 0 ? "its text" : std::string("its right answer ") + letterOf(named->inAnswer);
       warnings.push_back({WarningKind::kAnsweredByAnother, i,
-                          "its right answer \"" + rightAnswer(questions[i]) + "\" is given away by " + name(j) +
+                          "its right answer \"" + rightAnswer(questions[i]) + "\" is given away by " + recordName(j) +
                               ": \"" + named->otherWord + "\" in " + where});
     }
   }
@@ -78,11 +81,15 @@ void checkOneQuiz(const std::vector<QuestionText>& questions, std::size_t start,
 
 }  // namespace
 
-void checkQuizzes(const std::vector<QuestionText>& questions, const RecordNamer& name,
-                  std::vector<Warning>& warnings) {
+bool aboutAQuiz(WarningKind kind) {
+  return kind == WarningKind::kAnsweredByAnother || kind == WarningKind::kRightAnswerTwice ||
+         kind == WarningKind::kOneLetterQuiz;
+}
+
+void checkQuizzes(const std::vector<QuestionText>& questions, std::vector<Warning>& warnings) {
   const auto quiz = static_cast<std::size_t>(kQuizLength);
   for (std::size_t start = 0; start < questions.size(); start += quiz) {
-    checkOneQuiz(questions, start, std::min(start + quiz, questions.size()), name, warnings);
+    checkOneQuiz(questions, start, std::min(start + quiz, questions.size()), warnings);
   }
 }
 

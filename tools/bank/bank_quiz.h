@@ -11,7 +11,9 @@
 namespace bank {
 
 // Adds the warnings of every quiz of the bank (records 0 to 19, 20 to 39, ...).
-void checkQuizzes(const std::vector<QuestionText>& questions, const RecordNamer& name,
-                  std::vector<Warning>& warnings);
+void checkQuizzes(const std::vector<QuestionText>& questions, std::vector<Warning>& warnings);
+
+// Whether a warning is about the questions of one quiz together.
+bool aboutAQuiz(WarningKind kind);
 
 }  // namespace bank

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,11 +23,7 @@ enum class WarningKind {
 struct Warning {
   WarningKind kind;
   std::optional<std::size_t> record;  // the question it stands at, if any
-  std::string message;                // names any other question through a RecordNamer
+  std::string message;                // names any other question as recordName does
 };
-
-// How a warning names a question: "record 7 (quiz 1, question 8)" in a bank,
-// its line and place in a source.
-using RecordNamer = std::function<std::string(std::size_t record)>;
 
 }  // namespace bank

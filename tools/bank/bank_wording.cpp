@@ -103,6 +103,11 @@ bool sameName(const std::string& a, const std::string& b) {
   return common + 1 == shorter.size() && std::string_view("aeiouy").find(shorter.back()) != std::string_view::npos;
 }
 
+// A number names its answer however short it is: "8" of "8 legs", "1066".
+bool isDigits(const std::string& word) {
+  return std::all_of(word.begin(), word.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
 bool isRomanNumeral(const std::string& word) {
   return word.find_first_not_of("ivxlcdm") == std::string::npos;
 }
@@ -236,12 +241,12 @@ std::optional<GiveAway> giveAway(std::string_view question, const std::array<std
 std::optional<NamedAnswer> namesAnswerOf(const QuestionText& asked, const QuestionText& other) {
   if (asked.right < 1 || asked.right > 4) return std::nullopt;
   const std::vector<Word> rightWords = wordsOf(asked.answers[static_cast<std::size_t>(asked.right - 1)]);
-  // The name in the answer is its last distinctive word: "Drake" of "Francis
-  // Drake", "Suez" of "Suez Canal", "Henry" of "Henry VIII". An answer that is
-  // one common word ("Island") is that word.
+  // The name in the answer is its last distinctive word or number: "Drake" of
+  // "Francis Drake", "Suez" of "Suez Canal", "Henry" of "Henry VIII", "5" of
+  // "Stage 5". An answer that is one common word ("Island") is that word.
   std::optional<Word> key;
   for (const Word& w : rightWords) {
-    if (distinctive(w) && !isRomanNumeral(w.key)) key = w;
+    if ((distinctive(w) && !isRomanNumeral(w.key)) || isDigits(w.key)) key = w;
   }
   if (!key) {
     std::vector<Word> plain;
@@ -261,7 +266,7 @@ std::optional<NamedAnswer> namesAnswerOf(const QuestionText& asked, const Questi
     if (place < 0 || place > 4) continue;
     const std::string& text = place == 0 ? other.text : other.answers[static_cast<std::size_t>(place - 1)];
     for (const Word& w : wordsOf(text)) {
-      if (!little(w) && sameName(key->key, w.key)) return NamedAnswer{key->text, w.text, place};
+      if ((!little(w) || isDigits(w.key)) && sameName(key->key, w.key)) return NamedAnswer{key->text, w.text, place};
     }
   }
   return std::nullopt;
