@@ -344,6 +344,11 @@ TEST(BankCheck, AQuestionWhoseAnswerAnotherOfItsQuizNamesIsAWarning) {
         "question 2): \"Luther\" in its right answer B",
         "record 1 (quiz 1, question 2): its right answer \"Martin Luther King\" is given away by record 0 (quiz 1, "
         "question 1): \"Luther\" in its right answer C"}},
+      {"a number, however short",
+       choices("How many legs | has a spider?", {"6", "8", "10", "12"}, 'b'),
+       choices("Which sea creature | has 8 arms?", {"Squid", "Octopus", "Starfish", "Crab"}, 'b'),
+       {"record 0 (quiz 1, question 1): its right answer \"8\" is given away by record 1 (quiz 1, question 2): "
+        "\"8\" in its text"}},
       {"a right answer only offered as a wrong answer", brazil,
        choices("Which continent is | the largest?", {"Asia", "South America", "Africa", "Europe"}, 'a'), {}},
       {"a name the asked question's wrong answers share",
