@@ -1,9 +1,15 @@
 // kwizzo-bank: question sources, the bank layout and its checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "bank_arrange.h"
 #include "bank_check.h"
 #include "bank_format.h"
 #include "bank_source.h"
+#include "build_findings.h"
 #include "test_support.h"
 
 namespace {
@@ -96,6 +102,9 @@ TEST(BankSource, ACharacterOutsideAsciiIsNamedWhereItStandsAndTheRestIsStillRead
       {"tabs around a line are blanks", source("\n\tq: Which planet?\t\na: Venus\nb: Mars\nc: Jupiter\nd: Saturn\nright: b\n"),
        {}},
       {"a comment may hold anything", source("# caf\xC3\xA9\n" + question()), {}},
+      {"a byte-order mark at the start is no character", "\xEF\xBB\xBF" + source(question()), {}},
+      {"a byte-order mark elsewhere is one", source(question("Which \xEF\xBB\xBFplanet?")),
+       {{4, "character 10 is '\xEF\xBB\xBF' (U+FEFF)"}}},
   };
   for (const Case& c : cases) {
     const auto compiled = bank::compileSource(c.text);
@@ -270,6 +279,170 @@ TEST(BankCheck, AnOpeningOfFiveWordsInMoreThanEightPercentOfTheBankIsAWarning) {
   }
   EXPECT_EQ(bank::openingOf("Short, four words?"), "");
   EXPECT_EQ(bank::openingOf("King's  men - who were | the Yeomen?"), "king's men who were the");
+}
+
+// A bank of `count` questions "Question <i>?" whose answers name their question
+// ("Right <i>", "Wrong <i> x") and whose right letters follow `letters` in turn.
+bank::Bank numberedBank(std::size_t count, const std::string& letters = "abcd") {
+  bank::Bank b;
+  b.title = "Numbered";
+  for (std::size_t i = 0; i < count; ++i) {
+    bank::Record r;
+    r.line1 = "Question " + std::to_string(i) + "?";
+    r.right = letters[i % letters.size()] - 'a' + 1;
+    int wrong = 0;
+    for (std::size_t a = 0; a < 4; ++a) {
+      r.answers[a] = static_cast<int>(a) + 1 == r.right ? "Right " + std::to_string(i)
+                                                         : "Wrong " + std::to_string(i) + " " + std::to_string(wrong++);
+    }
+    b.records.push_back(r);
+  }
+  return b;
+}
+
+std::multiset<std::string> answerSet(const bank::Record& r) { return {r.answers.begin(), r.answers.end()}; }
+
+// Every record asks the question its origin names, with the same answers and the same right one.
+void expectSameQuestions(const bank::Bank& source, const bank::ArrangedBank& arranged, const std::string& what) {
+  ASSERT_EQ(arranged.origin.size(), arranged.bank.records.size()) << what;
+  for (std::size_t k = 0; k < arranged.bank.records.size(); ++k) {
+    const bank::Record& r = arranged.bank.records[k];
+    const bank::Record& from = source.records[arranged.origin[k]];
+    ASSERT_EQ(r.line1, from.line1) << what << ", record " << k;
+    ASSERT_EQ(answerSet(r), answerSet(from)) << what << ", record " << k;
+    ASSERT_EQ(r.answers[static_cast<std::size_t>(r.right - 1)], from.answers[static_cast<std::size_t>(from.right - 1)])
+        << what << ", record " << k;
+  }
+}
+
+TEST(BankArrange, FillingAsksTheQuestionsAgainInNewOrdersWithEachQuizsLettersSpread) {
+  struct Case {
+    std::size_t questions;
+    std::size_t records;
+  };
+  for (const Case c : {Case{40, 500}, Case{23, 500}, Case{20, 260}, Case{7, 260}, Case{1, 260}}) {
+    const std::string what = std::to_string(c.questions) + " questions to " + std::to_string(c.records);
+    const bank::Bank source = numberedBank(c.questions, "aaab");  // lopsided letters, as a careless source has
+    bank::ArrangeOptions options;
+    options.fillTo = c.records;
+    const bank::ArrangedBank filled = bank::arrangeBank(source, options);
+    ASSERT_EQ(filled.bank.records.size(), c.records) << what;
+    expectSameQuestions(source, filled, what);
+    for (std::size_t k = 0; k < c.questions; ++k) {
+      EXPECT_EQ(bank::encodeBank({"", 30, {filled.bank.records[k]}}), bank::encodeBank({"", 30, {source.records[k]}}))
+          << what << ": the source's own questions come first, as written";
+    }
+    std::map<std::size_t, std::size_t> asked;
+    for (const std::size_t q : filled.origin) ++asked[q];
+    for (const auto& [q, times] : asked) {
+      EXPECT_GE(times, c.records / c.questions) << what << ", question " << q;
+      EXPECT_LE(times, (c.records + c.questions - 1) / c.questions) << what << ", question " << q;
+    }
+    for (std::size_t quiz = 0; quiz < c.records; quiz += bank::kQuizLength) {
+      std::array<int, 4> letters{};
+      std::set<std::size_t> questions;
+      std::size_t repeats = 0;
+      for (std::size_t k = quiz; k < quiz + bank::kQuizLength; ++k) {
+        questions.insert(filled.origin[k]);
+        if (k >= c.questions) {
+          ++letters[static_cast<std::size_t>(filled.bank.records[k].right - 1)];
+          ++repeats;
+        }
+        if (k > 0 && c.questions > 1) {
+          EXPECT_NE(filled.origin[k], filled.origin[k - 1]) << what << ": record " << k << " asks the one before again";
+        }
+      }
+      if (c.questions >= static_cast<std::size_t>(bank::kQuizLength)) {
+        EXPECT_EQ(questions.size(), static_cast<std::size_t>(bank::kQuizLength))
+            << what << ": quiz " << quiz / bank::kQuizLength + 1 << " asks a question twice";
+      }
+      const auto [fewest, most] = std::minmax_element(letters.begin(), letters.end());
+      EXPECT_LE(*most - *fewest, 1) << what << ": the repeats of quiz " << quiz / bank::kQuizLength + 1
+                                     << " favour a letter";
+      if (repeats == static_cast<std::size_t>(bank::kQuizLength)) {
+        EXPECT_EQ(*most, 5) << what;
+      }
+    }
+  }
+}
+
+TEST(BankArrange, TheSameSeedMakesTheSameBankAndAnotherSeedAnother) {
+  const bank::Bank source = numberedBank(40);
+  bank::ArrangeOptions options;
+  options.fillTo = 500;
+  options.shuffleAnswers = true;
+  options.seed = 7;
+  const auto first = bank::encodeBank(bank::arrangeBank(source, options).bank);
+  EXPECT_EQ(bank::encodeBank(bank::arrangeBank(source, options).bank), first);
+  options.seed = 8;
+  EXPECT_NE(bank::encodeBank(bank::arrangeBank(source, options).bank), first);
+  // The generator's own numbers are fixed, whatever the standard library: a
+  // bank made from a seed today is the bank that seed makes anywhere.
+  bank::SeededRandom random(1);
+  EXPECT_EQ(random.next(), 0x910A2DEC89025CC1ull);
+}
+
+TEST(BankArrange, ShuffledAnswersKeepHowOftenEachLetterIsRight) {
+  const bank::Bank source = numberedBank(40, "aaaaabbbcd");  // A 20, B 12, C 4, D 4
+  bank::ArrangeOptions options;
+  options.shuffleAnswers = true;
+  const bank::ArrangedBank shuffled = bank::arrangeBank(source, options);
+  ASSERT_EQ(shuffled.bank.records.size(), 40u);
+  expectSameQuestions(source, shuffled, "shuffled");
+  std::array<int, 4> before{}, after{};
+  std::size_t moved = 0;
+  for (std::size_t k = 0; k < 40; ++k) {
+    EXPECT_EQ(shuffled.origin[k], k) << "the questions keep their order";
+    ++before[static_cast<std::size_t>(source.records[k].right - 1)];
+    ++after[static_cast<std::size_t>(shuffled.bank.records[k].right - 1)];
+    if (shuffled.bank.records[k].right != source.records[k].right) ++moved;
+  }
+  EXPECT_EQ(after, before);
+  EXPECT_GE(moved, 20u) << "most right answers move to another letter";
+}
+
+// The findings of check for a bank built from the source, as build tells them.
+std::vector<std::string> buildFindings(const std::string& text, std::size_t fillTo = 0) {
+  const auto compiled = bank::compileSource(text);
+  EXPECT_TRUE(compiled.errors.empty()) << compiled.errors[0].message;
+  bank::ArrangeOptions options;
+  options.fillTo = fillTo;
+  const bank::ArrangedBank arranged = bank::arrangeBank(compiled.bank, options);
+  const bank::BuildPlaces places{"src.txt", "disk/CATEGORY.A", &compiled.questions, &arranged.origin};
+  return bank::findingsInSource(bank::checkBank(bank::encodeBank(arranged.bank), 1), places);
+}
+
+TEST(BuildFindings, AreToldAtTheSourceLineOfTheQuestionTheSourceCounts) {
+  // Question 2 (line 10) names its right answer; question 4 (line 24) asks question 1 again.
+  std::string text = "title: Findings\n";
+  text += choices("Which planet is known as the Red Planet?", {"Venus", "Mars", "Jupiter", "Saturn"}, 'b');
+  text += choices("Which liberator gave his name to Bolivia?", {"San Martin", "O'Higgins", "Sucre", "Simon Bolivar"}, 'd');
+  text += choices("Which gas do plants take in?", {"Oxygen", "Carbon dioxide", "Helium", "Argon"}, 'b');
+  text += choices("Which planet is known as the Red Planet?", {"Mercury", "Mars", "Pluto", "Earth"}, 'b');
+  const std::string bolivia =
+      "src.txt:10: warning: question 2: the question's word \"Bolivia\" gives away the right answer \"Simon Bolivar\"; "
+      "no wrong answer shares it";
+  const std::string again = "src.txt:24: warning: question 4 asks the same question as question 1";
+  const std::string opening = "disk/CATEGORY.A: warning: 2 questions (50.0%) begin \"which planet is known as\"; keep "
+                              "each opening of five words to 8% of the bank";
+  // What belongs to no question is told of the bank.
+  EXPECT_EQ(buildFindings(text),
+            (std::vector<std::string>{
+                "disk/CATEGORY.A: error: the file has 642 bytes (4 records); a bank of category A holds 500 records, "
+                "76530 bytes",
+                "disk/CATEGORY.A: error: the next quiz would start at record 0 and run past the last record", bolivia,
+                opening, again}));
+  // Filled, the bank asks every question again on purpose: that is no finding,
+  // and what a repeat finds again is told once. That four questions fill the
+  // bank with four openings is true of the bank, and told.
+  const auto openings = [](int count, const char* words) {
+    return "disk/CATEGORY.A: warning: " + std::to_string(count) + " questions (" + std::to_string(count / 5) +
+           ".0%) begin \"" + words + "\"; keep each opening of five words to 8% of the bank";
+  };
+  EXPECT_EQ(buildFindings(text, 500),
+            (std::vector<std::string>{bolivia, openings(250, "which planet is known as"),
+                                      openings(125, "which liberator gave his name"),
+                                      openings(125, "which gas do plants take"), again}));
 }
 
 TEST(BankFormat, CategoriesComeFromTheExtension) {

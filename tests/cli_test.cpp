@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/options.h"
+#include "host/disk_lock.h"
 #include "test_support.h"
 
 namespace {
@@ -31,6 +32,7 @@ Result runCommand(const std::string& command, const kt::TempDir& dir, const std:
 
 const std::string kKwizzo = KWIZZO_PROGRAM;
 const std::string kBank = KWIZZO_BANK_TOOL;
+const std::string kFont = KWIZZO_FONT_TOOL;
 
 TEST(KwizzoProgram, HelpVersionAndBadOptions) {
   kt::TempDir dir;
@@ -204,13 +206,14 @@ TEST(BankProgram, BuildCheckShowAndPosition) {
   const std::string build = kBank + " build " + (dir.path() / "tiny.txt").string() + " -o ";
   Result r = runCommand(build + bank, dir);
   EXPECT_EQ(r.status, 1) << "check would call 40 records too few for a category";
-  EXPECT_NE(r.out.find("error: the file has 6150 bytes (40 records); a bank of category B holds 500"),
-            std::string::npos) << r.out;
+  EXPECT_NE(r.err.find(bank + ": error: the file has 6150 bytes (40 records); a bank of category B holds 500"),
+            std::string::npos) << r.err;
   EXPECT_NE(r.err.find("no bank written (--force writes it anyway)"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "") << "what check finds goes with the source's errors, to standard error";
   EXPECT_FALSE(kt::fs::exists(bank));
   r = runCommand(build + (dir.path() / "tiny.bank").string(), dir);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("cannot tell the category"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("tiny.bank: error: cannot tell the category"), std::string::npos) << r.err;
   EXPECT_FALSE(kt::fs::exists(dir.path() / "tiny.bank"));
   r = runCommand(build + bank + " --force", dir);
   EXPECT_EQ(r.status, 0) << r.err;
@@ -243,6 +246,166 @@ TEST(BankProgram, BuildCheckShowAndPosition) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("bad.txt:2: question 1 begins with '3'"), std::string::npos) << r.err;
   EXPECT_FALSE(kt::fs::exists(dir.path() / "bad.A"));
+}
+
+// A source of `count` questions "Question number <i> here?" (answers "One <i>"
+// to "Four <i>"), right a, b, c, d in turn.
+std::string tinySource(int count, const std::string& title = "Tiny") {
+  std::string text = "title: " + title + "\n";
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    text += "q: Question number " + n + " here?\na: One " + n + "\nb: Two " + n + "\nc: Three " + n + "\nd: Four " + n +
+            "\nright: " + std::string(1, static_cast<char>('a' + i % 4)) + "\n";
+  }
+  return text;
+}
+
+TEST(BankProgram, FillMakesAPlayableBankOfAFewQuestionsTheSameWayForTheSameSeed) {
+  kt::TempDir dir;
+  kt::writeFile(dir.path() / "tiny.txt", tinySource(40));
+  const std::string build = kBank + " build " + (dir.path() / "tiny.txt").string() + " -o ";
+  const auto bank = (dir.path() / "CATEGORY.B").string();
+  Result r = runCommand(build + bank + " --fill", dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("tiny.txt: warning: 40 questions for a bank of category B, which holds 500; --fill asks them "
+                       "again in new orders, with their answers shuffled, so each comes 12 or 13 times in the bank"),
+            std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("asks the same question"), std::string::npos) << "the repeats are asked for: " << r.err;
+  EXPECT_EQ(r.out, bank + ": 500 questions (40 of them different), \"Tiny\"\n");
+  const std::string first = kt::readFile(bank);
+  EXPECT_EQ(first.size(), 76530u);
+  r = runCommand(kBank + " check " + bank, dir);
+  EXPECT_EQ(r.status, 0) << r.out;
+
+  struct Again {
+    std::string options;
+    bool same;            // the same bank as the first
+    bool sourceAsWritten;  // the source's own 40 questions as written
+  };
+  const std::size_t written = 30 + 153 * 40;
+  for (const Again& c : {Again{" --fill", true, true}, Again{" --fill --seed 1", true, true},
+                         Again{" --fill --seed 2", false, true}, Again{" --shuffle-answers --fill", false, false}}) {
+    const auto again = (dir.path() / "again.B").string();
+    r = runCommand(build + again + c.options, dir);
+    ASSERT_EQ(r.status, 0) << c.options << ": " << r.err;
+    const std::string bytes = kt::readFile(again);
+    EXPECT_EQ(bytes == first, c.same) << c.options;
+    EXPECT_EQ(bytes.compare(0, written, first, 0, written) == 0, c.sourceAsWritten) << c.options;
+  }
+
+  for (const auto& [options, message] : std::vector<std::pair<std::string, std::string>>{
+           {(dir.path() / "tiny.bank").string() + " --fill", "--fill needs the bank's category"},
+           {bank + " --seed 3", "--seed goes with --fill or --shuffle-answers"},
+           {bank + " --fill --seed x", "--seed takes a number"},
+       }) {
+    r = runCommand(build + options, dir);
+    EXPECT_EQ(r.status, 2) << options;
+    EXPECT_NE(r.err.find(message), std::string::npos) << options << ": " << r.err;
+  }
+}
+
+TEST(BankProgram, BuildTellsWhatCheckFindsAtTheLineOfTheSource) {
+  kt::TempDir dir;
+  std::string text = tinySource(499);  // question 500 (line 2996) asks question 3 (line 14) again
+  text += "q: Question number 2 here?\na: Uno\nb: Dos\nc: Tres\nd: Cuatro\nright: d\n";
+  kt::writeFile(dir.path() / "big.txt", text);
+  const auto bank = (dir.path() / "CATEGORY.A").string();
+  const Result r = runCommand(kBank + " build " + (dir.path() / "big.txt").string() + " -o " + bank, dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, (dir.path() / "big.txt").string() + ":2996: warning: question 500 asks the same question as question 3\n");
+  EXPECT_EQ(r.out, bank + ": 500 questions, \"Tiny\"\n");
+}
+
+TEST(BankProgram, PositionLeavesABankAloneWhileAGameHoldsItsDisk) {
+  kt::TempDir dir;
+  const kt::fs::path disk = dir.folder("disk");
+  kt::writeFile(disk / "CATEGORY.D", kt::fixtureBank(4, 260));
+  const std::string position = kBank + " position " + (disk / "CATEGORY.D").string();
+  {
+    host::FolderLocks game;  // the lock a running game takes on the disks it plays on
+    std::string error;
+    ASSERT_EQ(game.lock(disk, error), host::FolderLocks::Result::Locked) << error;
+    const Result r = runCommand(position + " --quiz 2", dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the disk in '" + disk.string() + "' is in use by a running Kwizzo; quit the game"),
+              std::string::npos) << r.err;
+    EXPECT_EQ(kt::readFile(disk / "CATEGORY.D").substr(20, 10), "0000000030");
+    EXPECT_EQ(runCommand(position, dir).status, 0) << "showing the position changes nothing";
+  }
+  const Result r = runCommand(position + " --quiz 2", dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(kt::readFile(disk / "CATEGORY.D").substr(20, 10), "0000003090");
+}
+
+TEST(BankProgram, MessagesSayWhatIsWrongAndWhatToDo) {
+  kt::TempDir dir;
+  const std::string sourceFile = (dir.path() / "tiny.txt").string();
+  const std::string sourceText = tinySource(40);
+  kt::writeFile(sourceFile, sourceText);
+  kt::writeFile(dir.path() / "bom.txt", "\xEF\xBB\xBF" + tinySource(40));
+  kt::writeFile(dir.path() / "short.B", "Tiny                0000000030" + std::string(100, ' '));
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string message;  // in standard error, or standard output for check
+  };
+  const std::string missing = (dir.path() / "no-such-folder").string();
+  const Case cases[] = {
+      {"check " + (dir.path() / "gone.A").string() + " " + missing, 1, "gone.A: no such file or folder\n"},
+      {"source " + sourceFile, 1, "'" + sourceFile + "' is not a bank: it is a text of lines, such as a question source"},
+      {"show " + sourceFile, 1, "is not a bank: it is a text of lines"},
+      {"position " + sourceFile + " --reset", 1, "is not a bank: it is a text of lines"},
+      {"source " + (dir.path() / "short.B").string(), 1, "its 130 bytes are not a title, a position and whole records"},
+      {"build " + (dir.path() / "bom.txt").string() + " -o " + (dir.path() / "bom.B").string() + " --force", 0, ""},
+      {"build " + sourceFile + " -o " + missing + "/CATEGORY.B --force", 1,
+       "cannot write '" + missing + "/CATEGORY.B': there is no folder '" + missing + "'; make it first with mkdir -p '" +
+           missing + "'"},
+      {"build " + sourceFile + " -o " + dir.path().string() + " --category A --force", 1,
+       "cannot write '" + dir.path().string() + "': it is a folder"},
+  };
+  for (const Case& c : cases) {
+    const Result r = runCommand(kBank + " " + c.arguments, dir);
+    EXPECT_EQ(r.status, c.status) << c.arguments << ": " << r.err;
+    const std::string& said = c.arguments.rfind("check", 0) == 0 ? r.out : r.err;
+    EXPECT_NE(said.find(c.message), std::string::npos) << c.arguments << ": " << said;
+  }
+  EXPECT_EQ(kt::readFile(sourceFile), sourceText) << "position left the source alone";
+  EXPECT_EQ(kt::readFile(dir.path() / "bom.B").substr(0, 20), "Tiny                ");
+}
+
+TEST(FontProgram, ArgumentsOutsideWhatTheFontHoldsAreRefusedWithTheRange) {
+  kt::TempDir dir;
+  const std::string font = (kt::fs::path(KWIZZO_BUNDLED_DISKS) / "game-disk" / "qg.fnt").string();
+  const std::string hershey = "/usr/share/hershey-fonts/futural.jhf";
+  const std::string out = (dir.path() / "qg.fnt").string();
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"show " + font + " --char \xC3\xA9", 2, "--char takes one printable ASCII character (codes 32 to 126)"},
+      {"show " + font + " --char KK", 2, "not 'KK'"},
+      {"show " + font + " --char", 2, "--char needs a character"},
+      {"show " + font + " --colour red", 2, "unexpected '--colour'"},
+      {"build " + hershey + " -o " + out + " --cap-height 0", 2, "the capitals' height in pixels, from 1 to 200"},
+      {"build " + hershey + " -o " + out + " --cap-height 18px", 2, "not '18px'"},
+      {"build " + hershey + " -o " + out + " --cap-height 201", 2, "from 1 to 200"},
+      {"build " + hershey + " -o " + dir.path().string() + "/none/qg.fnt", 1, "there is no folder"},
+  };
+  for (const Case& c : cases) {
+    const Result r = runCommand(kFont + " " + c.arguments, dir);
+    EXPECT_EQ(r.status, c.status) << c.arguments;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.arguments << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.arguments;
+  }
+  EXPECT_FALSE(kt::fs::exists(out));
+  Result r = runCommand(kFont + " build " + hershey + " -o " + out + " --cap-height 12.5", dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  r = runCommand(kFont + " show " + out + " --char K", dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("character 75 'K'"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("character 74"), std::string::npos) << "only K";
 }
 
 }  // namespace

@@ -163,6 +163,34 @@ TEST_F(BankTest, PositionsWrapPastTheLimitOfTheirCategory) {
   }
 }
 
+TEST_F(BankTest, APositionTooLargeForItsNumberStartsAtTheFirstRecordAndStaysInItsField) {
+  struct Case {
+    std::string stored;
+    std::string firstQuestion;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"2147483647", "Question 1-0", "0000003090"},  // the largest number: past the limit, wraps
+      {"2147483648", "Question 1-0", "0000003090"},  // one more no longer fits
+      {"3000000000", "Question 1-0", "0000003090"},
+      {"4294967295", "Question 1-0", "0000003090"},
+      {"9999999999", "Question 1-0", "0000003090"},
+      {"-999999999", "", "-999996939"},  // the most negative a field holds: used as it reads
+  };
+  for (const Case& c : cases) {
+    std::string bank = kt::fixtureBank(1, 40);
+    bank.replace(20, 10, c.stored);
+    const std::string after = load(bank);
+    EXPECT_EQ(after.size(), bank.size()) << c.stored;
+    EXPECT_EQ(position(after), c.written) << c.stored;
+    EXPECT_EQ(after.substr(30, 36), bank.substr(30, 36)) << c.stored << ": the first question stays as it was";
+    EXPECT_TRUE(after.compare(30, std::string::npos, bank, 30) == 0) << c.stored << ": and so do all the others";
+    if (!c.firstQuestion.empty()) {
+      EXPECT_EQ(kt::trimmed(text(kwizzo::QuizQuestions[0].line1)), c.firstQuestion) << c.stored;
+    }
+  }
+}
+
 TEST_F(BankTest, FieldsAreReadFromTheirOwnOffsetsUnderTheTextRules) {
   std::string bank = kt::fixtureBank(1, 40);
   const std::size_t r0 = 30;

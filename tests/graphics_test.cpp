@@ -340,8 +340,12 @@ TEST_F(GraphicsTest, OneBadGlyphOffsetLosesOnlyTheGlyphsItBounds) {
   const Case cases[] = {
       // C's entry beyond the stroke data: C has no start, B no end.
       {"an entry past the end", withEntry('C', 0x7FFF), "A..D"},
-      // C's entry before B's: B runs backwards; C, from there, is whole.
-      {"an entry that falls", withEntry('C', 0), "A.CD"},
+      // C's entry before B's: B runs backwards, and C would run from A's
+      // strokes through B's to its own.
+      {"an entry that falls", withEntry('C', 0), "A..D"},
+      // C's entry past D's, still inside the data: C runs backwards, B would
+      // run through C's strokes into D's, and D's strokes now hold C's entry.
+      {"an entry that rises past the next", withEntry('C', 14), "A..."},
       // The last entry ends the last glyph only.
       {"the closing entry past the end", withEntry(128, 0xFFFF), "ABCD"},
   };

@@ -46,8 +46,15 @@ GlyphStrokes glyphStrokes(const StrokeFont& font, int character) {
   const std::size_t c = static_cast<std::size_t>(character & 0x7F);
   const std::size_t begin = font.offsets[c];
   const std::size_t end = font.offsets[c + 1];
+  const GlyphStrokes none{font.strokes.data(), 0};
   // A glyph whose two entries do not rise within the stroke data has no strokes.
-  if (end < begin || end > font.strokes.size()) return {font.strokes.data(), 0};
+  if (end < begin || end > font.strokes.size()) return none;
+  // Nor has one whose range holds the start of another glyph: one entry out of
+  // order (below the one before it, or above the one after it) would otherwise
+  // give its neighbour the strokes of the glyphs in between.
+  for (const std::uint16_t other : font.offsets) {
+    if (other > begin && other < end) return none;
+  }
   return {font.strokes.data() + begin, (end - begin) / 2};
 }
 

@@ -32,7 +32,8 @@ double basicRealToDouble(const std::array<std::uint8_t, 4>& bytes);
 std::array<std::uint8_t, 4> doubleToBasicReal(double value);
 
 // The stroke words of one character (its code's low 7 bits); none when its
-// table entries do not rise within the stroke data.
+// table entries do not rise within the stroke data, or hold another glyph's
+// entry between them.
 struct GlyphStrokes {
   const std::uint8_t* data = nullptr;
   std::size_t words = 0;

@@ -20,13 +20,14 @@ int skipBlanks(DosFile& file) {
 }
 
 // Takes a sign and digits within the width; the value wraps in 32 bits as the
-// 16-bit original's long arithmetic did.
-std::optional<std::uint32_t> scanMagnitude(DosFile& file, int width, bool& negative) {
+// 16-bit original's long arithmetic did, and `wrapped` tells when it has.
+std::optional<std::uint32_t> scanMagnitude(DosFile& file, int width, bool& negative, bool& wrapped) {
   int c = skipBlanks(file);
   if (c == DosFile::kEnd) return std::nullopt;
   int taken = 0;
   const auto roomLeft = [&] { return width == 0 || taken < width; };
   negative = false;
+  wrapped = false;
   if (c == '+' || c == '-') {
     negative = c == '-';
     ++taken;
@@ -39,7 +40,9 @@ std::optional<std::uint32_t> scanMagnitude(DosFile& file, int width, bool& negat
   }
   std::uint32_t value = 0;
   while (true) {
-    value = value * 10u + static_cast<std::uint32_t>(c - '0');
+    const std::uint64_t wide = std::uint64_t{value} * 10u + static_cast<std::uint32_t>(c - '0');
+    wrapped = wrapped || wide > 0xFFFFFFFFu;
+    value = static_cast<std::uint32_t>(wide);
     ++taken;
     if (!roomLeft()) break;  // the width is used up: read no further
     c = file.getc();
@@ -55,15 +58,27 @@ std::optional<std::uint32_t> scanMagnitude(DosFile& file, int width, bool& negat
 
 std::optional<std::int32_t> scanSigned(DosFile& file, int width) {
   bool negative = false;
-  const auto magnitude = scanMagnitude(file, width, negative);
+  bool wrapped = false;
+  const auto magnitude = scanMagnitude(file, width, negative, wrapped);
   if (!magnitude) return std::nullopt;
   const std::uint32_t bits = negative ? 0u - *magnitude : *magnitude;
   return static_cast<std::int32_t>(bits);
 }
 
+std::optional<std::int32_t> scanSignedInRange(DosFile& file, int width) {
+  bool negative = false;
+  bool wrapped = false;
+  const auto magnitude = scanMagnitude(file, width, negative, wrapped);
+  if (!magnitude || wrapped) return std::nullopt;
+  const std::uint32_t largest = negative ? 0x80000000u : 0x7FFFFFFFu;
+  if (*magnitude > largest) return std::nullopt;
+  return static_cast<std::int32_t>(negative ? 0u - *magnitude : *magnitude);
+}
+
 std::optional<std::uint32_t> scanUnsigned(DosFile& file, int width) {
   bool negative = false;
-  const auto magnitude = scanMagnitude(file, width, negative);
+  bool wrapped = false;
+  const auto magnitude = scanMagnitude(file, width, negative, wrapped);
   if (!magnitude) return std::nullopt;
   return negative ? 0u - *magnitude : *magnitude;
 }

@@ -14,6 +14,9 @@ class DosFile;
 
 // "%Nd" / "%Nld": blanks skipped, an optional sign and decimal digits, in 32 bits.
 std::optional<std::int32_t> scanSigned(DosFile& file, int width);
+// The same, but nothing also when the number is one that a 32-bit long cannot
+// hold (which scanSigned wraps, as the original's library did).
+std::optional<std::int32_t> scanSignedInRange(DosFile& file, int width);
 // "%Nu": the same digits taken as an unsigned number (a minus sign negates it).
 std::optional<std::uint32_t> scanUnsigned(DosFile& file, int width);
 // "%Ns": blanks skipped, then up to N characters that are not blanks.

@@ -42,8 +42,11 @@ void loadQuiz() {
   if (file == nullptr) fatalError();
 
   file->seek(20);
-  // A position field without digits starts the bank from its first record.
-  std::int32_t position = pc::scanSigned(*file, 10).value_or(kFirstRecord);
+  // A position field without digits starts the bank from its first record, and
+  // so does one whose number is too large for a long: wrapped to a large
+  // negative number, its next position would take 11 characters and run
+  // into the first question.
+  std::int32_t position = pc::scanSignedInRange(*file, 10).value_or(kFirstRecord);
   const std::int32_t limit = CurrentCategory == 4 ? kLastCategoryWrapLimit : kWrapLimit;
   if (position > limit) position = kFirstRecord;
 

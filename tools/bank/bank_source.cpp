@@ -226,6 +226,9 @@ CompiledSource compileSource(std::string_view text) {
     }
   };
 
+  // A byte-order mark, which some editors put at the start of a UTF-8 file,
+  // is no character of the text.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   int lineNumber = 0;
   while (!text.empty()) {
     const auto end = text.find('\n');

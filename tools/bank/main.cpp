@@ -2,17 +2,19 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bank_arrange.h"
 #include "bank_check.h"
+#include "bank_files.h"
 #include "bank_format.h"
 #include "bank_source.h"
-#include "pc/dos.h"
+#include "build_findings.h"
+#include "pc/atomic_save.h"
+#include "save_failure.h"
 
 namespace fs = std::filesystem;
 
@@ -23,10 +25,14 @@ constexpr const char* kUsage =
     "Make, check and show the question banks (CATEGORY.A to CATEGORY.D) of a\n"
     "Kwizzo question disk.\n"
     "\n"
-    "  build SOURCE -o BANK [--force]\n"
+    "  build SOURCE -o BANK [--force] [--fill] [--shuffle-answers] [--seed N]\n"
     "                              make a bank from a question source file; a bank\n"
     "                              that check would call wrong is written only\n"
-    "                              with --force\n"
+    "                              with --force; --fill asks the questions again\n"
+    "                              (new orders, answers shuffled) until the bank\n"
+    "                              holds what its category reads; --shuffle-answers\n"
+    "                              moves answers to other letters, each letter right\n"
+    "                              as often as before; --seed N chooses the orders\n"
     "  check PATH...               check bank files, or a question-disk folder,\n"
     "                              and show their statistics\n"
     "  show BANK [--record N]      show the title, the next position and the records\n"
@@ -36,17 +42,18 @@ constexpr const char* kUsage =
     "  levels SOURCE               show the mix of easy, medium and hard in each quiz\n"
     "\n"
     "A bank's category (A to D) comes from its name's extension; give another\n"
-    "with --category X. Question sources are described in docs/question-source.md.\n";
+    "with --category X. Question sources are described in docs/question-source.md.\n"
+    "Exit status: 0 done, 1 a bank or source that is wrong or a file that could\n"
+    "not be written, 2 a bad command line or a file that could not be read.\n";
 
 int usage(const std::string& message) {
   std::cerr << "kwizzo-bank: " << message << "\nTry 'kwizzo-bank --help'.\n";
   return 2;
 }
 
-std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+int failure(const std::string& message) {
+  std::cerr << "kwizzo-bank: " << message << '\n';
+  return 1;
 }
 
 std::optional<int> parseCategory(const std::string& text) {
@@ -71,8 +78,11 @@ struct Arguments {
   std::optional<int> category;
   std::optional<std::size_t> record;
   std::optional<std::size_t> quiz;
+  std::optional<std::size_t> seed;
   bool reset = false;
   bool force = false;
+  bool fill = false;
+  bool shuffleAnswers = false;
   std::string error;
 };
 
@@ -98,6 +108,15 @@ Arguments parse(const std::vector<std::string>& args) {
         if (!n || (arg == "--quiz" && *n == 0)) a.error = arg + " takes a number" + (arg == "--quiz" ? " from 1" : "");
         (arg == "--record" ? a.record : a.quiz) = n;
       }
+    } else if (arg == "--seed") {
+      if (const auto v = value()) {
+        a.seed = parseNumber(*v);
+        if (!a.seed) a.error = "--seed takes a number from 0 to 999999999";
+      }
+    } else if (arg == "--fill") {
+      a.fill = true;
+    } else if (arg == "--shuffle-answers") {
+      a.shuffleAnswers = true;
     } else if (arg == "--reset") {
       a.reset = true;
     } else if (arg == "--force") {
@@ -127,7 +146,7 @@ void printDiagnostics(const std::string& source, const std::vector<bank::Diagnos
 
 // A source file read and compiled; its errors are printed. Nothing when it cannot be read.
 std::optional<bank::CompiledSource> compileFile(const std::string& path) {
-  const auto bytes = readFile(path);
+  const auto bytes = bank::readBytes(path);
   if (!bytes) return std::nullopt;
   bank::CompiledSource compiled =
       bank::compileSource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
@@ -142,38 +161,74 @@ bool reportCheck(const bank::CheckReport& report) {
   return report.errors.empty();
 }
 
+// Writes a new bank whole, through a temporary file renamed into place, so
+// that the folder never holds half a bank.
+int writeBank(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::string problem = tools::folderProblem(path);
+  if (problem.empty()) {
+    if (const pc::SaveResult saved = pc::saveAtomically(path, bytes); !saved) {
+      problem = tools::describeSaveFailure(path, saved);
+    }
+  }
+  if (!problem.empty()) return failure("cannot write '" + path.string() + "': " + problem);
+  return 0;
+}
+
 int build(const Arguments& a) {
   if (a.positional.size() != 1 || !a.output) return usage("build takes SOURCE -o BANK");
-  const auto source = compileFile(a.positional[0]);
-  if (!source) return usage("cannot read '" + a.positional[0] + "'");
+  if (a.seed && !a.fill && !a.shuffleAnswers) return usage("--seed goes with --fill or --shuffle-answers");
+  const auto category = categoryOf(*a.output, a);
+  if (a.fill && !category) {
+    return usage("--fill needs the bank's category: name it CATEGORY.A to CATEGORY.D or give --category A to D");
+  }
+  const std::string& sourceName = a.positional[0];
+  const auto source = compileFile(sourceName);
+  if (!source) return usage("cannot read '" + sourceName + "'");
   const bank::CompiledSource& compiled = *source;
   if (!compiled.errors.empty()) {
     std::cerr << "kwizzo-bank: " << compiled.errors.size() << " error(s); no bank written\n";
     return 1;
   }
+  bank::ArrangeOptions arrange;
+  arrange.shuffleAnswers = a.shuffleAnswers;
+  arrange.seed = a.seed.value_or(1);
+  const std::size_t questions = compiled.bank.records.size();
+  if (a.fill && questions < bank::recordsFor(*category)) {
+    arrange.fillTo = bank::recordsFor(*category);
+    const std::size_t fewest = arrange.fillTo / questions;
+    const std::size_t most = fewest + (arrange.fillTo % questions != 0 ? 1 : 0);
+    std::cerr << sourceName << ": warning: " << questions << " questions for a bank of category "
+              << static_cast<char>('A' + *category - 1) << ", which holds " << arrange.fillTo
+              << "; --fill asks them again in new orders, with their answers shuffled, so each comes "
+              << (fewest == most ? std::to_string(fewest) : std::to_string(fewest) + " or " + std::to_string(most))
+              << " times in the bank\n";
+  }
+  const bank::ArrangedBank arranged = bank::arrangeBank(compiled.bank, arrange);
+
   // The bank is checked as check would check it, so that a bank the game
   // cannot play to its end (too few questions for its category) is not written
-  // without the author asking for it.
-  const std::vector<std::uint8_t> bytes = bank::encodeBank(compiled.bank);
+  // without the author asking for it. What check finds is told against the
+  // source's lines.
+  const std::vector<std::uint8_t> bytes = bank::encodeBank(arranged.bank);
   bool good = true;
-  if (const auto category = categoryOf(*a.output, a)) {
-    good = reportCheck(bank::checkBank(bytes, *category));
+  if (category) {
+    const bank::CheckReport report = bank::checkBank(bytes, *category);
+    good = report.errors.empty();
+    const bank::BuildPlaces places{sourceName, *a.output, &compiled.questions, &arranged.origin};
+    for (const std::string& line : bank::findingsInSource(report, places)) std::cerr << line << '\n';
   } else {
-    std::cout << "  error: cannot tell the category from the name '" << *a.output
-              << "'; name it CATEGORY.A to CATEGORY.D or give --category A to D\n";
+    std::cerr << *a.output << ": error: cannot tell the category from the name; name it CATEGORY.A to "
+              << "CATEGORY.D or give --category A to D\n";
     good = false;
   }
   if (!good && !a.force) {
-    std::cerr << "kwizzo-bank: check would call this bank wrong; no bank written (--force writes it anyway)\n";
-    return 1;
+    return failure("check would call this bank wrong; no bank written (--force writes it anyway)");
   }
-  if (!pc::saveAtomically(*a.output, bytes)) {
-    std::cerr << "kwizzo-bank: cannot write '" << *a.output << "'\n";
-    return 1;
-  }
-  std::cout << *a.output << ": " << compiled.bank.records.size() << " questions, \""
-            << compiled.bank.title << "\"" << (good ? "" : ", written with --force although check calls it wrong")
-            << "\n";
+  if (const int status = writeBank(*a.output, bytes); status != 0) return status;
+  std::cout << *a.output << ": " << arranged.bank.records.size() << " questions";
+  if (arranged.bank.records.size() != questions) std::cout << " (" << questions << " of them different)";
+  std::cout << ", \"" << compiled.bank.title << "\""
+            << (good ? "" : ", written with --force although check calls it wrong") << "\n";
   return 0;
 }
 
@@ -214,6 +269,11 @@ int check(const Arguments& a) {
       }
       continue;
     }
+    if (!fs::exists(fs::symlink_status(arg, error))) {
+      std::cout << arg << ": no such file or folder\n";
+      ++problems;
+      continue;
+    }
     const auto category = categoryOf(arg, a);
     if (!category) {
       std::cout << arg << ": cannot tell the category from the name; give --category A to D\n";
@@ -223,7 +283,7 @@ int check(const Arguments& a) {
     banks.emplace_back(arg, *category);
   }
   for (const auto& [path, category] : banks) {
-    const auto bytes = readFile(path);
+    const auto bytes = bank::readBytes(path);
     if (!bytes) {
       std::cout << path.string() << ": cannot read the file\n";
       ++problems;
@@ -238,6 +298,28 @@ int check(const Arguments& a) {
     problems += report.errors.size();
   }
   return problems == 0 ? 0 : 1;
+}
+
+// A bank file read for show, position and source; a message and the exit
+// status when it cannot be read or is no bank.
+struct ReadBank {
+  std::vector<std::uint8_t> bytes;
+  int status = 0;
+};
+
+ReadBank readBank(const fs::path& path) {
+  ReadBank read;
+  const auto bytes = bank::readBytes(path);
+  if (!bytes) {
+    read.status = usage("cannot read '" + path.string() + "'");
+    return read;
+  }
+  if (const std::string why = bank::notABankBecause(*bytes); !why.empty()) {
+    read.status = failure("'" + path.string() + "' is not a bank: " + why);
+    return read;
+  }
+  read.bytes = *bytes;
+  return read;
 }
 
 void showRecord(const std::vector<std::uint8_t>& bytes, std::size_t k) {
@@ -274,8 +356,9 @@ std::string describePosition(const std::vector<std::uint8_t>& bytes, std::option
 
 int show(const Arguments& a) {
   if (a.positional.size() != 1) return usage("show takes one bank file");
-  const auto bytes = readFile(a.positional[0]);
-  if (!bytes) return usage("cannot read '" + a.positional[0] + "'");
+  const ReadBank read = readBank(a.positional[0]);
+  if (read.status != 0) return read.status;
+  const std::vector<std::uint8_t>* bytes = &read.bytes;
   std::cout << "title \"" << bank::trimRight(bank::rawTitle(*bytes)) << "\"\n"
             << describePosition(*bytes, categoryOf(a.positional[0], a)) << "\n"
             << bank::wholeRecords(*bytes) << " records\n";
@@ -294,38 +377,46 @@ int show(const Arguments& a) {
 int position(const Arguments& a) {
   if (a.positional.size() != 1) return usage("position takes one bank file");
   const fs::path path = a.positional[0];
-  auto bytes = readFile(path);
-  if (!bytes) return usage("cannot read '" + path.string() + "'");
   const auto category = categoryOf(path, a);
   const int changes = (a.reset ? 1 : 0) + (a.record ? 1 : 0) + (a.quiz ? 1 : 0);
+  if (changes > 1) return usage("give one of --quiz, --record and --reset");
+  // A running game reads the bank and writes it back at the start of every
+  // quiz: the position is read and changed only while no game holds the disk.
+  host::FolderLocks locks;
+  if (changes == 1) {
+    if (const std::string problem = bank::lockDiskOf(path, locks); !problem.empty()) {
+      return failure("cannot change '" + path.string() + "': " + problem);
+    }
+  }
+  ReadBank read = readBank(path);
+  if (read.status != 0) return read.status;
+  std::vector<std::uint8_t>& bytes = read.bytes;
   if (changes == 0) {
-    std::cout << describePosition(*bytes, category) << "\n";
+    std::cout << describePosition(bytes, category) << "\n";
     return 0;
   }
-  if (changes > 1) return usage("give one of --quiz, --record and --reset");
-  if (bytes->size() < bank::kFirstRecord) return usage("'" + path.string() + "' is too short to be a bank");
   std::size_t record = 0;
   if (a.record) record = *a.record;
   if (a.quiz) record = (*a.quiz - 1) * bank::kQuizLength;
-  const std::size_t available = std::min(bank::wholeRecords(*bytes), category ? bank::recordsFor(*category) : SIZE_MAX);
+  const std::size_t available = std::min(bank::wholeRecords(bytes), category ? bank::recordsFor(*category) : SIZE_MAX);
   if (record + bank::kQuizLength > available) {
     return usage("a quiz from record " + std::to_string(record) + " would run past the last record");
   }
   char field[16];
   std::snprintf(field, sizeof field, "%010lld", static_cast<long long>(bank::recordOffset(record)));
-  std::copy(field, field + bank::kPositionWidth, bytes->begin() + bank::kPositionOffset);
-  if (!pc::saveAtomically(path, *bytes)) {
-    std::cerr << "kwizzo-bank: cannot write '" << path.string() << "'\n";
-    return 1;
+  std::copy(field, field + bank::kPositionWidth, bytes.begin() + bank::kPositionOffset);
+  if (const pc::SaveResult saved = pc::saveAtomically(path, bytes); !saved) {
+    return failure("cannot write '" + path.string() + "': " + tools::describeSaveFailure(path, saved));
   }
-  std::cout << describePosition(*bytes, category) << "\n";
+  std::cout << describePosition(bytes, category) << "\n";
   return 0;
 }
 
 int source(const Arguments& a) {
   if (a.positional.size() != 1) return usage("source takes one bank file");
-  const auto bytes = readFile(a.positional[0]);
-  if (!bytes) return usage("cannot read '" + a.positional[0] + "'");
+  const ReadBank read = readBank(a.positional[0]);
+  if (read.status != 0) return read.status;
+  const std::vector<std::uint8_t>* bytes = &read.bytes;
   bank::Bank b;
   b.title = std::string(bank::rawTitle(*bytes));
   for (std::size_t k = 0; k < bank::wholeRecords(*bytes); ++k) {

@@ -1,4 +1,7 @@
 // kwizzo-font: makes and shows the stroke font file qg.fnt of the game disk.
+#include <cstdio>
+#include <cstdlib>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -8,7 +11,8 @@
 #include <vector>
 
 #include "hershey.h"
-#include "pc/dos.h"
+#include "pc/atomic_save.h"
+#include "save_failure.h"
 
 namespace {
 
@@ -21,11 +25,42 @@ constexpr const char* kUsage =
     "        /usr/share/hershey-fonts/futural.jhf); its capitals stand PIXELS high\n"
     "        (default 18) at the size the title uses, 25\n"
     "  show FILE [--char C]\n"
-    "        show the header and each glyph's strokes and picture\n";
+    "        show the header and each glyph's strokes and picture, or only those\n"
+    "        of character C (one printable ASCII character)\n"
+    "\n"
+    "Exit status: 0 done, 1 a font that is wrong or a file that could not be\n"
+    "written, 2 a bad command line or a file that could not be read.\n";
+
+constexpr double kMostCapHeight = 200;  // the height of the colour screen
 
 int usage(const std::string& message) {
   std::cerr << "kwizzo-font: " << message << "\nTry 'kwizzo-font --help'.\n";
   return 2;
+}
+
+// A text from the command line as a message shows it: bytes outside
+// printable ASCII as \xHH.
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127) {
+      out += c;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      out += hex;
+    }
+  }
+  return out + "'";
+}
+
+std::optional<double> parseCapHeight(const std::string& text) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !(value >= 1 && value <= kMostCapHeight)) return std::nullopt;
+  return value;
 }
 
 std::optional<std::string> readFile(const std::string& path) {
@@ -47,17 +82,25 @@ int main(int argc, char** argv) {
     std::string input, output;
     double capHeight = 18;
     for (std::size_t i = 1; i < args.size(); ++i) {
-      if (args[i] == "-o" && i + 1 < args.size()) {
-        output = args[++i];
-      } else if (args[i] == "--cap-height" && i + 1 < args.size()) {
-        capHeight = std::atof(args[++i].c_str());
-      } else if (input.empty() && args[i][0] != '-') {
+      if (args[i] == "-o" || args[i] == "--cap-height") {
+        if (i + 1 == args.size()) return usage(args[i] + " needs a value");
+        if (args[i] == "-o") {
+          output = args[++i];
+          continue;
+        }
+        const auto height = parseCapHeight(args[++i]);
+        if (!height) {
+          return usage("--cap-height takes the capitals' height in pixels, from 1 to 200 (the screen's height), not " +
+                       quoted(args[i]));
+        }
+        capHeight = *height;
+      } else if (input.empty() && !args[i].empty() && args[i][0] != '-') {
         input = args[i];
       } else {
-        return usage("unexpected '" + args[i] + "'");
+        return usage("unexpected " + quoted(args[i]));
       }
     }
-    if (input.empty() || output.empty() || capHeight <= 0) return usage("build takes FONT.jhf -o FILE");
+    if (input.empty() || output.empty()) return usage("build takes FONT.jhf -o FILE");
     const auto text = readFile(input);
     if (!text) return usage("cannot read '" + input + "'");
     std::string error;
@@ -68,8 +111,14 @@ int main(int argc, char** argv) {
     }
     const double scale = capHeight / (25.0 * font::capitalHeight(glyphs));
     const auto bytes = font::buildStrokeFont(glyphs, scale);
-    if (!pc::saveAtomically(output, bytes)) {
-      std::cerr << "kwizzo-font: cannot write '" << output << "'\n";
+    std::string problem = tools::folderProblem(output);
+    if (problem.empty()) {
+      if (const pc::SaveResult saved = pc::saveAtomically(output, bytes); !saved) {
+        problem = tools::describeSaveFailure(output, saved);
+      }
+    }
+    if (!problem.empty()) {
+      std::cerr << "kwizzo-font: cannot write '" << output << "': " << problem << '\n';
       return 1;
     }
     std::cout << output << ": " << bytes.size() << " bytes, characters 32 to " << 31 + std::min<std::size_t>(glyphs.size(), 96)
@@ -77,14 +126,29 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args[0] == "show") {
-    if (args.size() < 2) return usage("show takes a font file");
+    std::string file;
     int only = -1;
-    if (args.size() == 4 && args[2] == "--char" && args[3].size() == 1) only = static_cast<unsigned char>(args[3][0]);
-    const auto text = readFile(args[1]);
-    if (!text) return usage("cannot read '" + args[1] + "'");
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      if (args[i] == "--char") {
+        if (i + 1 == args.size()) return usage("--char needs a character");
+        const std::string& c = args[++i];
+        if (c.size() != 1 || static_cast<unsigned char>(c[0]) < 32 || static_cast<unsigned char>(c[0]) > 126) {
+          return usage("--char takes one printable ASCII character (codes 32 to 126), as the font holds no "
+                       "other, not " + quoted(c));
+        }
+        only = static_cast<unsigned char>(c[0]);
+      } else if (file.empty() && !args[i].empty() && args[i][0] != '-') {
+        file = args[i];
+      } else {
+        return usage("unexpected " + quoted(args[i]));
+      }
+    }
+    if (file.empty()) return usage("show takes a font file");
+    const auto text = readFile(file);
+    if (!text) return usage("cannot read '" + file + "'");
     const auto parsed = kwizzo::parseStrokeFont(std::vector<std::uint8_t>(text->begin(), text->end()));
     if (!parsed) {
-      std::cerr << "kwizzo-font: " << args[1] << " is not a font the game loads\n";
+      std::cerr << "kwizzo-font: " << file << " is not a font the game loads\n";
       return 1;
     }
     std::cout << font::describeFont(*parsed, only);
