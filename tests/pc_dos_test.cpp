@@ -260,6 +260,69 @@ TEST_F(DosTest, AReadErrorOfTheHostIsAFileThatCannotBeOpened) {
   EXPECT_FALSE(dos_.readFailure().has_value()) << "a missing file is no read failure";
 }
 
+TEST_F(DosTest, EveryCallThatFailsToReadAFileOrItsFolderIsAReadFailure) {
+  // Each call of each kind that an open makes is failed in turn, until the
+  // open makes no more of that kind; an open that fails on it is a read
+  // failure of the disk, never a missing file.
+  writeFile(b_ / "hiscore.dat", "95");
+  for (const char* mode : {"r", "rw", "a", "rb", "w"}) {
+    for (const pc::DiskCall call : {pc::DiskCall::ListFolder, pc::DiskCall::Status, pc::DiskCall::Open,
+                                    pc::DiskCall::Read}) {
+      for (const int error : {EIO, EACCES, ENOMEM}) {
+        const std::string name = call == pc::DiskCall::ListFolder ? "b" : "hiscore.dat";
+        const std::string what = std::string(mode) + " call " + std::to_string(static_cast<int>(call)) +
+                                 " errno " + std::to_string(error);
+        int failedCalls = 0;
+        for (int nth = 0;; ++nth) {
+          const kt::FailingReads broken(error, 1, name, call, nth);
+          pc::DosFile* file = dos_.open("B:hiscore.dat", mode);
+          if (broken.failures() == 0) {
+            EXPECT_NE(file, nullptr) << what << ": no fault, no failure";
+            dos_.discard(file);
+            break;
+          }
+          ++failedCalls;
+          EXPECT_EQ(file, nullptr) << what << " at call " << nth;
+          ASSERT_TRUE(dos_.readFailure().has_value()) << what << " at call " << nth;
+          EXPECT_EQ(dos_.readFailure()->error, error) << what;
+          EXPECT_EQ(dos_.readFailure()->drive, 'B') << what;
+          EXPECT_EQ(dos_.readFailure()->name, "hiscore.dat") << what;
+          EXPECT_EQ(dos_.readFailure()->hostPath, call == pc::DiskCall::ListFolder ? b_ : b_ / "hiscore.dat") << what;
+          ASSERT_TRUE(dos_.lastOpenFailure().has_value());
+          EXPECT_EQ(dos_.lastOpenFailure()->cause, pc::OpenFailure::Cause::ReadError) << what;
+        }
+        // "w" never reads the old file; every other mode makes each call at least once.
+        const bool reads = std::string(mode) != "w" || call == pc::DiskCall::ListFolder || call == pc::DiskCall::Status;
+        EXPECT_EQ(failedCalls > 0, reads) << what;
+      }
+    }
+  }
+  EXPECT_EQ(readFile(b_ / "hiscore.dat"), "95");
+  EXPECT_EQ(dos_.firstOpen(), nullptr);
+}
+
+TEST_F(DosTest, OnlyNothingThereIsAMissingFile) {
+  writeFile(b_ / "hiscore.dat", "95");
+  struct Case {
+    pc::DiskCall call;
+    int error;
+    pc::OpenFailure::Cause cause;
+  };
+  const Case cases[] = {
+      {pc::DiskCall::ListFolder, ENOENT, pc::OpenFailure::Cause::Missing},  // the folder went away
+      {pc::DiskCall::ListFolder, ENOTDIR, pc::OpenFailure::Cause::Missing},
+      {pc::DiskCall::Open, ENOENT, pc::OpenFailure::Cause::Missing},  // the file went since the folder was read
+      {pc::DiskCall::Open, ELOOP, pc::OpenFailure::Cause::NotAFile},  // and a link took its place
+  };
+  for (const Case& c : cases) {
+    const kt::FailingReads gone(c.error, 1, c.call == pc::DiskCall::ListFolder ? "b" : "hiscore.dat", c.call);
+    EXPECT_EQ(dos_.open("B:hiscore.dat", "r"), nullptr) << c.error;
+    EXPECT_FALSE(dos_.readFailure().has_value()) << c.error;
+    ASSERT_TRUE(dos_.lastOpenFailure().has_value());
+    EXPECT_EQ(dos_.lastOpenFailure()->cause, c.cause) << c.error;
+  }
+}
+
 TEST_F(DosTest, SwappingExchangesTheDisksInAAndB) {
   writeFile(b_ / "CATEGORY.A", "bank");
   EXPECT_EQ(dos_.open("A:CATEGORY.A", "r"), nullptr);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "host/disks.h"
 #include "scenario_support.h"
 
 namespace {
@@ -15,11 +16,11 @@ using kt::Trace;
 
 // A Novice quiz with sound on, every answer at the first step: 78 beats the 50
 // on the disk. The keys stop at the end of the congratulations.
-Disks highScoreDisks() {
+Disks highScoreDisks(const std::string& highScore = "50") {
   Disks disks;
   kt::SettingsText settings = kt::monoSettings();
   settings.sound = 1;
-  kt::makeDisks(disks, settings, 40, "50");
+  kt::makeDisks(disks, settings, 40, highScore);
   return disks;
 }
 std::string toTheHighScoreSave() {
@@ -53,7 +54,9 @@ bool sameScreen(const kt::Value& a, const kt::Value& b) {
     for (const kt::Value& row : screen[field].array()) out.push_back(row.str());
     return out;
   };
-  return rows(a, "text") == rows(b, "text") && rows(a, "attr") == rows(b, "attr");
+  if (rows(a, "text") != rows(b, "text")) return false;
+  if (a.has("attr") || b.has("attr")) return rows(a, "attr") == rows(b, "attr");
+  return rows(a, "fg") == rows(b, "fg") && rows(a, "bg") == rows(b, "bg");  // the graphics screen
 }
 
 TEST(DiskError, RetryAfterAFullDiskSavesTheHighScoreAndLeavesTheScreenAsItWas) {
@@ -145,6 +148,131 @@ TEST(DiskError, ASettingsFileThatIsAFolderCannotBeSavedOnTheFirstRun) {
   EXPECT_TRUE(kt::fs::is_directory(disks.game / "qg.dat"));
   EXPECT_EQ(screenText(trace.lastScreen(), 18, 12, 51), "Hit Spacebar to begin, or R to Reconfigure options.")
       << "the game goes on to the title";
+}
+
+// One look at a disk that fails, then Retry: the game goes on as if nothing had
+// failed. Every file the game reads, at each host call through which DOS reads
+// it (a call the game makes earlier on the same folder or file is skipped).
+TEST(DiskError, AFileOrFolderThatFailsToReadAsksAndRetryReadsIt) {
+  struct Case {
+    const char* what;
+    bool colour;
+    std::string before;  // keys before the prompt
+    std::string after;   // keys after it
+    const char* hostName;  // the file, or the folder for a listing
+    pc::DiskCall call;
+    int skip;
+    const char* dosName;
+  };
+  const std::string toCategories = "Space\nSpace\nn\n";
+  const std::string toLevel = "1\n";
+  const Case cases[] = {
+      {"listing the game disk for qg.dat", false, "", toCategories + toLevel, "game", pc::DiskCall::ListFolder, 0, "qg.dat"},
+      {"the status of qg.dat", false, "", toCategories + toLevel, "qg.dat", pc::DiskCall::Status, 0, "qg.dat"},
+      {"opening qg.dat", false, "", toCategories + toLevel, "qg.dat", pc::DiskCall::Open, 0, "qg.dat"},
+      {"reading qg.dat", false, "", toCategories + toLevel, "qg.dat", pc::DiskCall::Read, 0, "qg.dat"},
+      {"listing the game disk for hiscore.dat", false, "", toCategories + toLevel, "game", pc::DiskCall::ListFolder, 1, "hiscore.dat"},
+      {"the status of hiscore.dat", false, "", toCategories + toLevel, "hiscore.dat", pc::DiskCall::Status, 0, "hiscore.dat"},
+      {"opening hiscore.dat", false, "", toCategories + toLevel, "hiscore.dat", pc::DiskCall::Open, 0, "hiscore.dat"},
+      {"reading hiscore.dat", false, "", toCategories + toLevel, "hiscore.dat", pc::DiskCall::Read, 0, "hiscore.dat"},
+      {"listing the question disk for its titles", false, toCategories, toLevel, "questions", pc::DiskCall::ListFolder, 0, "Category.A"},
+      {"the status of a title file", false, toCategories, toLevel, "CATEGORY.B", pc::DiskCall::Status, 0, "Category.B"},
+      {"opening a title file", false, toCategories, toLevel, "CATEGORY.C", pc::DiskCall::Open, 0, "Category.C"},
+      {"reading a title file", false, toCategories, toLevel, "CATEGORY.D", pc::DiskCall::Read, 0, "Category.D"},
+      // The titles' open of CATEGORY.A was one listing of four, and made its three status calls.
+      {"listing the question disk for the bank", false, toCategories + toLevel, "", "questions", pc::DiskCall::ListFolder, 4, "CATEGORY.A"},
+      {"the status of the bank", false, toCategories + toLevel, "", "CATEGORY.A", pc::DiskCall::Status, 3, "CATEGORY.A"},
+      {"opening the bank", false, toCategories + toLevel, "", "CATEGORY.A", pc::DiskCall::Open, 1, "CATEGORY.A"},
+      {"reading the bank", false, toCategories + toLevel, "", "CATEGORY.A", pc::DiskCall::Read, 2, "CATEGORY.A"},
+      {"the status of the font", true, "", toCategories, "qg.fnt", pc::DiskCall::Status, 0, "A:qg.fnt"},
+      {"opening the font", true, "", toCategories, "qg.fnt", pc::DiskCall::Open, 0, "A:qg.fnt"},
+      {"reading the font", true, "", toCategories, "qg.fnt", pc::DiskCall::Read, 0, "A:qg.fnt"},
+  };
+  for (const Case& c : cases) {
+    kt::SettingsText settings = kt::monoSettings();
+    if (c.colour) {
+      settings.mono = 0;
+      settings.colour = 1;
+      settings.colourMode = 1;
+    }
+    Disks plain;
+    kt::makeDisks(plain, settings, 40, "95");
+    Disks disks;
+    kt::makeDisks(disks, settings, 40, "95");
+    if (c.colour) {
+      const auto bundle = host::bundledDisksDir();
+      ASSERT_TRUE(bundle.has_value());
+      for (const Disks* set : {&plain, &disks}) {
+        kt::fs::copy_file(*bundle / "game-disk" / "qg.fnt", set->game / "qg.fnt");
+      }
+    }
+    const Trace unhindered = kt::run(RunConfig::forDisks(plain, c.colour), c.before + c.after);
+
+    const kt::FailingReads broken(EIO, 1, c.hostName, c.call, c.skip);
+    const Trace trace = kt::run(RunConfig::forDisks(disks, c.colour), c.before + "r\n" + c.after);
+    EXPECT_EQ(broken.failures(), 1) << c.what;
+    ASSERT_EQ(trace.count("diskerror"), 1u) << c.what;
+    const kt::Value& error = *trace.all("diskerror").front();
+    EXPECT_EQ(error["error"].str(), "read fault") << c.what;
+    EXPECT_EQ(error["name"].str(), std::string(c.dosName).substr(std::string(c.dosName).find(':') + 1)) << c.what;
+    EXPECT_EQ(error["errno"].number(), EIO) << c.what;
+    EXPECT_EQ(error["choice"].str(), "retry") << c.what;
+    EXPECT_TRUE(sameScreen(trace.lastScreen(), unhindered.lastScreen()))
+        << c.what << ":\n" << kt::screenDump(trace.lastScreen()) << "\nbut without the fault\n"
+        << kt::screenDump(unhindered.lastScreen());
+    EXPECT_EQ(kt::readFile(disks.game / "hiscore.dat"), "95") << c.what;
+    EXPECT_EQ(kt::readFile(disks.game / "qg.dat"), settings.text()) << c.what;
+  }
+}
+
+// A quiz of 78 after start-up could not read the high score of 95.
+TEST(DiskError, AHighScoreThatCannotBeReadIsNeverAppendedTo) {
+  struct Case {
+    pc::DiskCall call;
+    int error;
+    const char* answer;
+    int status;
+    std::string highScore;      // the file at the end
+  };
+  const Case cases[] = {
+      // Retry reads 95, which the 78 does not beat.
+      {pc::DiskCall::Open, EIO, "r", 0, "95"},
+      {pc::DiskCall::ListFolder, EACCES, "r", 0, "95"},
+      // Fail: the score counts as 0 for the run, and the file is left as it
+      // was, so that the 78 saved over it is 78, not 7800.
+      {pc::DiskCall::Open, EIO, "f", 0, "78"},
+      {pc::DiskCall::Status, ENOMEM, "f", 0, "78"},
+      {pc::DiskCall::Read, EIO, "f", 0, "78"},
+      // Abort ends the run at once.
+      {pc::DiskCall::Open, EIO, "a", 2, "95"},
+  };
+  for (const Case& c : cases) {
+    Disks disks = highScoreDisks("95");
+    const bool listing = c.call == pc::DiskCall::ListFolder;
+    // The listing for hiscore.dat is the game disk's second, after qg.dat's.
+    const kt::FailingReads broken(c.error, 1, listing ? "game" : "hiscore.dat", c.call, listing ? 1 : 0);
+    const Trace trace = kt::run(RunConfig::forDisks(disks), std::string(c.answer) + "\n" + toTheHighScoreSave() + "Space\n");
+    const std::string what = std::string(c.answer) + " errno " + std::to_string(c.error);
+    ASSERT_EQ(trace.count("diskerror"), 1u) << what;
+    EXPECT_EQ((*trace.all("diskerror").front())["name"].str(), "hiscore.dat") << what;
+    EXPECT_EQ((*trace.all("diskerror").front())["error"].str(), "read fault") << what;
+    EXPECT_EQ(trace.exitStatus(), c.status) << what;
+    EXPECT_EQ(kt::readFile(disks.game / "hiscore.dat"), c.highScore) << what;
+  }
+}
+
+// qg.dat there but its disk unreadable: never the first-run questions unasked.
+TEST(DiskError, ASettingsFileThatCannotBeReadAsksBeforeTheFirstRunQuestions) {
+  Disks disks;
+  kt::makeDisks(disks, kt::monoSettings(), 40, "95");
+  const kt::FailingReads broken(EIO, 1, "game", pc::DiskCall::ListFolder);
+  const Trace aborted = kt::run(RunConfig::forDisks(disks), "a\nn\na\nb\nc\nd\na\nb\n");
+  EXPECT_EQ(aborted.exitStatus(), 2);
+  ASSERT_EQ(aborted.count("diskerror"), 1u);
+  EXPECT_EQ((*aborted.all("diskerror").front())["name"].str(), "qg.dat");
+  EXPECT_EQ(screenText(aborted.lastScreen(), 1, 0, 32), "Read fault error reading drive A") << kt::screenDump(aborted.lastScreen());
+  EXPECT_EQ(kt::readFile(disks.game / "qg.dat"), kt::monoSettings().text());
+  EXPECT_EQ(kt::readFile(disks.game / "hiscore.dat"), "95");
 }
 
 }  // namespace

@@ -130,6 +130,16 @@ FailingSaves::FailingSaves(int error, int times, std::string name, pc::SaveStep 
   });
 }
 
+FailingReads::FailingReads(int error, int times, std::string name, pc::DiskCall call, int skip) {
+  pc::setDiskFault([=, this, name = std::move(name)](pc::DiskCall at, const fs::path& path) {
+    if (at != call || (!name.empty() && path.filename() != name)) return 0;
+    const int index = calls_++;
+    if (index < skip || failures_ == times) return 0;
+    ++failures_;
+    return error;
+  });
+}
+
 Trace run(const RunConfig& config, std::string_view keys, const std::optional<fs::path>& shots) {
   host::KeysFile file = host::parseKeysFile(keys);
   if (!file.error.empty()) throw std::runtime_error("bad keys: " + file.error);

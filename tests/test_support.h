@@ -10,6 +10,7 @@
 
 #include "json.h"
 #include "pc/atomic_save.h"
+#include "pc/disk_faults.h"
 #include "pc/machine.h"
 
 namespace kt {
@@ -47,6 +48,24 @@ class FailingSaves {
 
  private:
   int failures_ = 0;
+};
+
+// While it lives, the DOS layer's look at a disk fails at `call` with the host
+// error `error`: `times` calls in a row after the first `skip` ones, of every
+// path or of those whose last part is `name` (a file, or the folder for
+// pc::DiskCall::ListFolder).
+class FailingReads {
+ public:
+  FailingReads(int error, int times, std::string name, pc::DiskCall call, int skip = 0);
+  ~FailingReads() { pc::setDiskFault(nullptr); }
+  FailingReads(const FailingReads&) = delete;
+  FailingReads& operator=(const FailingReads&) = delete;
+  int failures() const { return failures_; }
+  int calls() const { return calls_; }  // of `call` on `name`, failed or not
+
+ private:
+  int failures_ = 0;
+  int calls_ = 0;
 };
 
 // The settings file as qg.dat holds it.

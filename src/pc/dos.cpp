@@ -1,5 +1,7 @@
 #include "pc/dos.h"
 
+#include "pc/disk_faults.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,36 +38,38 @@ std::string upper(std::string_view text) {
   return out;
 }
 
-// Whether the folder holds a link or a folder under the name, which DOS
-// does not open.
-bool somethingElseNamed(const fs::path& folder, const std::string& name) {
-  std::error_code error;
-  const std::string wanted = upper(name);
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    if (upper(entry.path().filename().string()) == wanted) return true;
+// Whether the file lacks write permission; `error` is the host's error number
+// when its status cannot be read.
+bool isReadOnly(const fs::path& path, int& error) {
+  error = injectedDiskFault(DiskCall::Status, path);
+  if (error != 0) return false;
+  std::error_code status;
+  const auto perms = fs::status(path, status).permissions();
+  if (status) {
+    error = status.value();
+    return false;
   }
-  return false;
+  return (perms & fs::perms::owner_write) == fs::perms::none;
 }
 
-bool isReadOnly(const fs::path& path) {
-  std::error_code error;
-  const auto perms = fs::status(path, error).permissions();
-  return error || (perms & fs::perms::owner_write) == fs::perms::none;
-}
+// An error of the host that means only that nothing is there.
+bool meansNothingThere(int error) { return error == ENOENT || error == ENOTDIR; }
 
 // The whole file, or nothing when it cannot be opened or is too large, or
 // when reading it fails: then `readError` is the host's error number. An
 // error of the host's disk is never an exception.
 std::optional<std::vector<std::uint8_t>> readWhole(const fs::path& path, int& readError, int& openError) {
   readError = 0;
-  openError = 0;
+  openError = injectedDiskFault(DiskCall::Open, path);
+  if (openError != 0) return std::nullopt;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
     openError = errno;
     return std::nullopt;
   }
   struct stat status {};
-  if (::fstat(fd, &status) != 0) readError = errno;
+  readError = injectedDiskFault(DiskCall::Status, path);
+  if (readError == 0 && ::fstat(fd, &status) != 0) readError = errno;
   if (readError != 0 || static_cast<std::uintmax_t>(status.st_size) > Dos::kLargestFile) {
     ::close(fd);
     return std::nullopt;
@@ -74,6 +78,8 @@ std::optional<std::vector<std::uint8_t>> readWhole(const fs::path& path, int& re
   std::uint8_t buffer[65536];
   bool tooLarge = false;
   while (true) {
+    readError = injectedDiskFault(DiskCall::Read, path);
+    if (readError != 0) break;
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) readError = errno;
@@ -151,25 +157,48 @@ void Dos::setCurrentDrive(char drive) {
   }
 }
 
-std::optional<fs::path> Dos::find(const DosName& name) const {
+std::optional<fs::path> Dos::find(const DosName& name) const { return lookUp(name).path; }
+
+Dos::Lookup Dos::lookUp(const DosName& name) const {
+  Lookup result;
   const auto folder = mounted(name.drive == 0 ? currentDrive_ : name.drive);
-  if (!folder) return std::nullopt;
+  if (!folder) return result;
+  const auto failed = [&result](int error, const fs::path& where) {
+    result.path.reset();
+    result.error = error;
+    result.where = where;
+    return result;
+  };
   std::error_code error;
-  fs::directory_iterator it(*folder, error);
-  if (error) return std::nullopt;
+  if (const int fault = injectedDiskFault(DiskCall::ListFolder, *folder)) {
+    if (meansNothingThere(fault)) return result;
+    return failed(fault, *folder);
+  }
   const std::string wanted = upper(name.name);
   // A folder may hold one name under several spellings (CATEGORY.A and
   // Category.A): every spelling opens the one that sorts first by its bytes,
   // which is the upper-case one when there is one.
-  std::optional<fs::path> match;
-  for (const auto& entry : it) {
-    const std::string found = entry.path().filename().string();
+  for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string found = it->path().filename().string();
     if (upper(found) != wanted) continue;
+    std::error_code status;
+    fs::file_status kind;
+    if (const int fault = injectedDiskFault(DiskCall::Status, it->path())) {
+      status.assign(fault, std::generic_category());
+    } else {
+      kind = it->symlink_status(status);
+    }
+    if (status && !meansNothingThere(status.value())) return failed(status.value(), it->path());
+    if (status) continue;
     // Only plain files count: a link could lead out of the mounted folder.
-    if (!fs::is_regular_file(entry.symlink_status(error))) continue;
-    if (!match || found < match->filename().string()) match = entry.path();
+    if (!fs::is_regular_file(kind)) {
+      result.somethingElse = true;
+      continue;
+    }
+    if (!result.path || found < result.path->filename().string()) result.path = it->path();
   }
-  return match;
+  if (error && !meansNothingThere(error.value())) return failed(error.value(), *folder);
+  return result;
 }
 
 std::unique_ptr<DosFile> Dos::openFile(std::string_view text, OpenMode mode, bool binary, OpenFailure& failure) {
@@ -185,13 +214,25 @@ std::unique_ptr<DosFile> Dos::openFile(std::string_view text, OpenMode mode, boo
   const auto folder = mounted(drive);
   failure.folder = folder;
   if (!folder) return fail(OpenFailure::Cause::NoDisk);
-  const auto existing = find(*name);
+  // The disk could not be read: DOS's read fault, not a missing file.
+  const auto unreadable = [&](const fs::path& where, int error) {
+    readFailure_ = ReadFailure{drive, name->name, where, error};
+    return fail(OpenFailure::Cause::ReadError, error);
+  };
+  const Lookup found = lookUp(*name);
+  if (found.error != 0) return unreadable(found.where, found.error);
+  const auto& existing = found.path;
   const bool writes = mode != OpenMode::Read;
-  if (existing && writes && isReadOnly(*existing)) return fail(OpenFailure::Cause::ReadOnly);
+  if (existing && writes) {
+    int statusError = 0;
+    const bool readOnly = isReadOnly(*existing, statusError);
+    if (statusError != 0 && !meansNothingThere(statusError)) return unreadable(*existing, statusError);
+    if (readOnly || statusError != 0) return fail(OpenFailure::Cause::ReadOnly);
+  }
   std::unique_ptr<DosFile> file;
   if (!existing) {
     if (mode == OpenMode::Read || mode == OpenMode::ReadWrite) {
-      return fail(somethingElseNamed(*folder, name->name) ? OpenFailure::Cause::NotAFile : OpenFailure::Cause::Missing);
+      return fail(found.somethingElse ? OpenFailure::Cause::NotAFile : OpenFailure::Cause::Missing);
     }
     std::error_code error;
     if (!fs::is_directory(*folder, error)) return fail(OpenFailure::Cause::NoDisk);
@@ -202,11 +243,12 @@ std::unique_ptr<DosFile> Dos::openFile(std::string_view text, OpenMode mode, boo
     int readError = 0;
     int openError = 0;
     auto bytes = readWhole(*existing, readError, openError);
-    if (readError != 0) readFailure_ = ReadFailure{drive, name->name, *existing, readError};
     if (!bytes) {
-      if (readError != 0) return fail(OpenFailure::Cause::ReadError, readError);
-      if (openError == EACCES || openError == EPERM) return fail(OpenFailure::Cause::ReadOnly, openError);
-      if (openError != 0) return fail(OpenFailure::Cause::ReadError, openError);
+      if (readError != 0) return unreadable(*existing, readError);
+      // Gone since the folder was read, or become a link: no file to open.
+      if (openError == ENOENT) return fail(OpenFailure::Cause::Missing, openError);
+      if (openError == ELOOP) return fail(OpenFailure::Cause::NotAFile, openError);
+      if (openError != 0) return unreadable(*existing, openError);
       return fail(OpenFailure::Cause::TooLarge);
     }
     file = std::make_unique<DosFile>(*existing, mode, std::move(*bytes), false, binary);

@@ -25,11 +25,13 @@ struct DosName {
 // Anything else (a path, "..", a name with blanks or wildcards) is no file name.
 std::optional<DosName> parseDosName(std::string_view text);
 
-// A file that exists but that the host failed to read (an I/O error).
+// A file that the host failed to read: its folder could not be listed, its
+// status could not be had, or opening or reading it failed for any reason but
+// that nothing is there (an I/O error, no permission, no memory).
 struct ReadFailure {
   char drive = 'A';
   std::string name;  // as the program gave it, without the drive
-  std::filesystem::path hostPath;
+  std::filesystem::path hostPath;  // the file, or its folder when that could not be listed
   int error = 0;     // errno
 };
 
@@ -43,7 +45,7 @@ struct OpenFailure {
     NotAFile,  // the name is a link or a folder there, which are not followed
     TooLarge,  // larger than the largest file DOS opens here
     ReadOnly,  // no permission to write it (or to read it)
-    ReadError, // the host failed to read it
+    ReadError, // the host failed to read it or its folder
   };
   Cause cause = Cause::Missing;
   std::string text;  // the name as the program gave it
@@ -71,7 +73,8 @@ class Dos {
 
   // nullptr when the file cannot be opened in that mode.
   DosFile* open(std::string_view name, std::string_view mode);
-  // Set when the last open failed because the host could not read the file.
+  // Set when the last open failed because the host could not read the file or
+  // its folder (never for a file that is not there).
   const std::optional<ReadFailure>& readFailure() const { return readFailure_; }
   // Why the most recent open that failed did.
   const std::optional<OpenFailure>& lastOpenFailure() const { return lastOpenFailure_; }
@@ -89,6 +92,15 @@ class Dos {
 
  private:
   static int driveIndex(char drive);
+  // A name looked up on its drive: where it is when it exists, or the host's
+  // error of the folder or file (`where`) that could not be read.
+  struct Lookup {
+    std::optional<std::filesystem::path> path;
+    bool somethingElse = false;  // a link or a folder has the name
+    int error = 0;
+    std::filesystem::path where;
+  };
+  Lookup lookUp(const DosName& name) const;
   std::unique_ptr<DosFile> openFile(std::string_view name, OpenMode mode, bool binary, OpenFailure& failure);
   std::vector<std::unique_ptr<DosFile>>::iterator entry(const DosFile* file);
 

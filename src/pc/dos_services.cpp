@@ -72,6 +72,23 @@ bool dosClose(DosFile* file) {
   }
 }
 
+int dosLastError() {
+  const auto& failure = machine().dos().lastOpenFailure();
+  if (!failure) return 0;
+  switch (failure->cause) {
+    case OpenFailure::Cause::NotAName: return kDosPathNotFound;
+    case OpenFailure::Cause::NoDisk: return kDosInvalidDrive;
+    case OpenFailure::Cause::Missing:
+    case OpenFailure::Cause::NotAFile: return kDosFileNotFound;
+    case OpenFailure::Cause::TooLarge:
+    case OpenFailure::Cause::ReadOnly: return kDosAccessDenied;
+    // dosOpen asks about every read failure: the open failed because the
+    // player answered Fail.
+    case OpenFailure::Cause::ReadError: return kDosFailedAtCriticalError;
+  }
+  return 0;
+}
+
 void dosCloseAll() {
   while (DosFile* file = machine().dos().firstOpen()) dosClose(file);
 }

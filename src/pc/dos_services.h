@@ -18,6 +18,15 @@ DosFile* dosOpen(std::string_view name, std::string_view mode);
 // failure (false; the old file stays), Abort ends the program at once.
 bool dosClose(DosFile* file);
 void dosCloseAll();  // every file still open, as dosClose does
+// DOS's error code for the last open that failed, as its extended error gives
+// it: the file was not found, could not be had, or the disk failed to read and
+// the player answered Fail.
+int dosLastError();
+inline constexpr int kDosFileNotFound = 2;
+inline constexpr int kDosPathNotFound = 3;
+inline constexpr int kDosAccessDenied = 5;
+inline constexpr int kDosInvalidDrive = 15;
+inline constexpr int kDosFailedAtCriticalError = 0x53;
 void dosWriteStdout(std::string_view text);
 // Ends the program: open files are saved and closed.
 [[noreturn]] void dosExit(int status);

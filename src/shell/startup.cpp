@@ -51,9 +51,14 @@ void startUp() {
       pc::dosClose(scoreFile);
     } else {
       HighScore = 0;
-      if (pc::DosFile* created = pc::dosOpen("hiscore.dat", "a")) {
-        writeHighScore(*created);
-        pc::dosClose(created);
+      // Only a game disk without the file gets one. A file that is there but
+      // could not be read (Fail at DOS's prompt) is left as it is: appending
+      // 00 to it would spoil the score it holds.
+      if (pc::dosLastError() == pc::kDosFileNotFound) {
+        if (pc::DosFile* created = pc::dosOpen("hiscore.dat", "a")) {
+          writeHighScore(*created);
+          pc::dosClose(created);
+        }
       }
     }
   } else {
