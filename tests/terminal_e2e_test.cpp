@@ -2,6 +2,7 @@
 // and read back with capture-pane, against the script host's screens for the
 // same keys; and the terminal given back after the game is killed.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +114,25 @@ const kt::Value* screenWith(const kt::Trace& trace, int row, int column, const s
 }
 
 bool haveTmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
+
+// Whether some row of the pane holds `text`, within `limit`.
+bool paneShows(Tmux& tmux, const std::string& text, std::chrono::milliseconds limit = 60s) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    for (const std::string& row : tmux.rows()) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
+// An interactive shell (with job control, as a player's is) in a home of its
+// own: no profile, its history and the game's default data folder there.
+std::string interactiveShell(const kt::fs::path& home) {
+  return "env -u DISPLAY -u WAYLAND_DISPLAY -u MAKEFLAGS -u MAKELEVEL -u MFLAGS HOME=" + home.string() +
+         " XDG_DATA_HOME= XDG_STATE_HOME= bash --norc --noprofile -i";
+}
 
 TEST(TerminalHost, AWholeGameShowsWhatTheScriptHostShows) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
@@ -283,35 +303,111 @@ TEST(TerminalHost, TheClockStopsWhileTheTerminalIsTooSmall) {
   EXPECT_GE(after - timer(), 5) << "and it runs on once the game shows again";
 }
 
-TEST(TerminalHost, AStopFromOutsideDoesNotRunTheClock) {
+TEST(TerminalHost, AStopFromOutsideDoesNotRunTheClockAndTheKeysComeAtOnceAfterwards) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
-  // kill -STOP and -CONT from another shell; and kill -TSTP, then fg, in an
-  // interactive shell, whose job control is what a terminal stop needs.
-  for (const std::string signal : {"STOP", "TSTP"}) {
+  // kill -STOP and -CONT from another shell; kill -TSTP, then fg, in an
+  // interactive shell, whose job control is what a terminal stop needs; and
+  // kill -STOP, then fg, where the shell puts the terminal in line mode while
+  // the game cannot see it.
+  struct Case {
+    std::string signal;
+    bool jobControl;
+  };
+  for (const Case& c : {Case{"STOP", false}, Case{"TSTP", true}, Case{"STOP", true}}) {
+    const std::string what = "kill -" + c.signal + (c.jobControl ? ", then fg" : ", then kill -CONT");
     const MonoGame game;
-    const bool jobControl = signal == "TSTP";
-    Tmux tmux(jobControl ? std::string("bash --norc --noprofile -i") : "sh " + game.script);
-    if (jobControl) tmux.keys(quote(game.command) + " Enter");
-    ASSERT_TRUE(startCountdown(tmux)) << signal;
+    const kt::TempDir home;
+    Tmux tmux(c.jobControl ? interactiveShell(home.path()) : "sh " + game.script);
+    if (c.jobControl) tmux.keys(quote(game.command) + " Enter");
+    ASSERT_TRUE(startCountdown(tmux)) << what;
     std::string pid = shell("pgrep -P " + tmux.format("#{pane_pid}") + " -x kwizzo");
     while (!pid.empty() && pid.back() == '\n') pid.pop_back();
-    ASSERT_FALSE(pid.empty()) << signal;
+    ASSERT_FALSE(pid.empty()) << what;
     const int before = timerShown(tmux);
-    shell("kill -" + signal + " " + pid);
+    shell("kill -" + c.signal + " " + pid);
+    if (c.jobControl) {
+      ASSERT_TRUE(paneShows(tmux, "Stopped")) << what;
+    }
     std::this_thread::sleep_for(2500ms);  // some 24 steps, had the clock run on
-    if (jobControl) {
+    if (c.jobControl) {
       tmux.keys("fg Enter");
     } else {
       shell("kill -CONT " + pid);
     }
-    ASSERT_TRUE(tmux.waitFor(22, 11, "Timer ->")) << signal;
+    ASSERT_TRUE(tmux.waitFor(22, 11, "Timer ->")) << what;
     std::this_thread::sleep_for(150ms);
     const int after = timerShown(tmux);
-    EXPECT_LE(before - after, 6) << "kill -" << signal << ": the countdown goes on where it stopped (" << before
-                                 << " then " << after << ")";
+    EXPECT_LE(before - after, 6) << what << ": the countdown goes on where it stopped (" << before << " then "
+                                 << after << ")";
     std::this_thread::sleep_for(1s);
-    EXPECT_GE(after - timerShown(tmux), 5) << "kill -" << signal << ": and it runs on afterwards";
+    EXPECT_GE(after - timerShown(tmux), 5) << what << ": and it runs on afterwards";
+    // The right answer, without Enter: the terminal is in raw mode again. Its
+    // marker (which blinks) comes at once and the timer stops where it was;
+    // had the key waited for an Enter, the countdown would have run out first.
+    const int typedAt = timerShown(tmux);
+    tmux.keys(kt::rightKey(0));
+    ASSERT_TRUE(tmux.waitFor(10 + 2 * (kt::fixtureRight(0) - 1), 24, "--►", 60s)) << what;
+    EXPECT_GE(timerShown(tmux), typedAt - 10) << what << ": the key is taken as it is typed";
   }
+}
+
+// `make play` as the README has it: the project's own Makefile, in a scratch
+// folder whose build steps do nothing and whose build has the game already.
+// Ctrl-Z must stop make with the game, so that the shell has the terminal
+// back, and `fg` must bring the game back.
+TEST(TerminalHost, CtrlZUnderMakePlayGivesTheShellItsTerminalAndFgBringsTheGameBack) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (std::system("make --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "make is not installed";
+  const kt::TempDir scratch;
+  kt::fs::copy_file(kt::fs::path(KWIZZO_SOURCE_DIR) / "Makefile", scratch.path() / "Makefile");
+  for (const auto& stub : {scratch.folder("scripts") / "install-deps.sh", scratch.folder("bin") / "cmake"}) {
+    kt::writeFile(stub, "#!/bin/sh\nexit 0\n");
+    kt::fs::permissions(stub, kt::fs::perms::owner_all);
+  }
+  kt::fs::create_symlink(KWIZZO_PROGRAM, scratch.folder("build") / "kwizzo");
+  Tmux tmux(interactiveShell(scratch.folder("home")));
+  tmux.keys(quote("cd " + scratch.path().string() + " && PATH=" + (scratch.path() / "bin").string() +
+                  ":$PATH make play") +
+            " Enter");
+  ASSERT_TRUE(paneShows(tmux, "Configuration Menu")) << "the first start's settings";
+  EXPECT_EQ(tmux.format("#{alternate_on}"), "1");
+
+  tmux.keys("C-z");
+  EXPECT_TRUE(paneShows(tmux, "Stopped")) << "the shell has the terminal again and says make stopped";
+  EXPECT_EQ(tmux.format("#{alternate_on}"), "0");
+  tmux.keys("fg Enter");
+  ASSERT_TRUE(paneShows(tmux, "Configuration Menu")) << "fg: the game again";
+  EXPECT_EQ(tmux.format("#{alternate_on}"), "1");
+
+  // Ctrl-C is Ctrl-Break, which ends the game; then make, and the shell is there again.
+  tmux.keys("C-c");
+  ASSERT_TRUE(paneShows(tmux, "Error 1")) << "make says the game ended on Ctrl-Break";
+  tmux.keys(quote("echo kwizzo-$((6*7))") + " Enter");
+  EXPECT_TRUE(paneShows(tmux, "kwizzo-42")) << "the shell takes commands again";
+  EXPECT_TRUE(kt::fs::exists(scratch.path() / "home" / ".local" / "share" / "kwizzo"))
+      << "the game played on the scratch home's data folder";
+}
+
+// What a test starts finds a home of the test's own: the game's default disks
+// (and an interactive shell's history, the window manager's cache) go there,
+// never into the home of the user who runs the tests.
+TEST(TestHomes, EveryTestHasAnEmptyHomeOfItsOwnAndTheGameSeedsItsDisksThere) {
+  const char* home = std::getenv("HOME");
+  ASSERT_NE(home, nullptr);
+  const passwd* user = ::getpwuid(::getuid());
+  ASSERT_NE(user, nullptr);
+  ASSERT_NE(kt::fs::weakly_canonical(home), kt::fs::weakly_canonical(user->pw_dir)) << "not the user's own home";
+  ASSERT_TRUE(kt::fs::is_directory(home));
+  ASSERT_TRUE(kt::fs::is_empty(home)) << home;
+  for (const char* variable : {"XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
+    const char* value = std::getenv(variable);
+    ASSERT_NE(value, nullptr) << variable;
+    EXPECT_EQ(std::string(value).rfind(std::string(home) + "/", 0), 0u) << variable << "=" << value;
+  }
+  // The terminal host makes the default disks before it finds it has no terminal.
+  const std::string command = std::string(KWIZZO_PROGRAM) + " --host terminal </dev/null >/dev/null 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+  EXPECT_TRUE(kt::fs::is_directory(kt::fs::path(home) / ".local" / "share" / "kwizzo" / "game-disk"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +15,56 @@
 #include "host/script/run_script.h"
 
 namespace kt {
+
+namespace {
+
+// Every test runs in a home of its own, made empty before it starts and
+// removed after it: what it starts (the game's default data folder and log, an
+// interactive shell's history, the window manager's cache) stays out of the
+// real user's home, and a game the user plays meanwhile is not disturbed.
+class OwnHomes : public testing::EmptyTestEventListener {
+ public:
+  static constexpr const char* kVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME",
+                                               "XDG_CONFIG_HOME"};
+
+  void OnTestStart(const testing::TestInfo&) override {
+    home_.emplace();
+    const fs::path& home = home_->path();
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home / ".local" / "share").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (home / ".local" / "state").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  }
+  void OnTestEnd(const testing::TestInfo&) override {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+    home_.reset();
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_ = [] {
+    std::vector<std::pair<std::string, std::optional<std::string>>> out;
+    for (const char* name : kVariables) {
+      const char* value = std::getenv(name);
+      out.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
+    return out;
+  }();
+  std::optional<TempDir> home_;
+};
+
+[[maybe_unused]] const bool kOwnHomes = [] {
+  testing::UnitTest::GetInstance()->listeners().Append(new OwnHomes);
+  return true;
+}();
+
+}  // namespace
 
 TempDir::TempDir() {
   std::string pattern = (fs::temp_directory_path() / "kwizzo-test-XXXXXX").string();

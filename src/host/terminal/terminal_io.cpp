@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
+
+#include "host/log.h"
 
 namespace host {
 
@@ -44,7 +47,9 @@ void restoreNow() {
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSaved);
 }
 
-bool enterRaw() {
+// `when` is TCSAFLUSH at the start (what was typed before the game is not
+// for it) and TCSANOW on a return (keys typed just after `fg` are).
+bool enterRaw(int when) {
   termios raw = gSaved;
   raw.c_iflag &= static_cast<tcflag_t>(~(BRKINT | ICRNL | INPCK | ISTRIP | IXON));
   raw.c_oflag &= static_cast<tcflag_t>(~OPOST);
@@ -52,7 +57,7 @@ bool enterRaw() {
   raw.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON | IEXTEN | ISIG));
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return false;
+  if (::tcsetattr(STDIN_FILENO, when, &raw) != 0) return false;
   gRaw = true;
   writeAll(kEnter, sizeof kEnter - 1);
   return true;
@@ -123,7 +128,7 @@ bool TerminalIo::open(std::string& error) {
     std::abort();
   });
   std::atexit(restoreNow);
-  if (!enterRaw()) {
+  if (!enterRaw(TCSAFLUSH)) {
     error = std::string("cannot put the terminal in raw mode: ") + std::strerror(errno);
     return false;
   }
@@ -153,7 +158,11 @@ bool TerminalIo::readWithin(int timeout_ms, std::string& into) {
 void TerminalIo::suspend() {
   restoreNow();
   ::signal(SIGTSTP, SIG_DFL);
-  ::raise(SIGTSTP);
+  // Raw mode keeps Ctrl-Z from the terminal, so the game does what the
+  // terminal would have done: stop the whole process group. Whatever started
+  // the game and waits for it (make, a script) stops too, and the shell gets
+  // the terminal back; its `fg` continues them all.
+  if (::kill(0, SIGTSTP) != 0) ::raise(SIGTSTP);
   // Here again after SIGCONT.
   install(SIGTSTP, onStop);
   gResumed = 1;
@@ -170,7 +179,13 @@ TerminalIo::Signals TerminalIo::takeSignals() {
   s.resumed = gResumed != 0;
   gResized = 0;
   gResumed = 0;
-  if (s.resumed && !gRaw) enterRaw();
+  // Whoever had the terminal while the game was stopped may have changed its
+  // mode: a shell puts it back in line mode when a job stops, also when
+  // kill -STOP stopped the game without its knowing. So raw mode and the
+  // alternate screen are set again on every return; the redraw follows.
+  if (s.resumed && !enterRaw(TCSANOW)) {
+    logLine(std::string("cannot put the terminal in raw mode again: ") + std::strerror(errno));
+  }
   return s;
 }
 
