@@ -265,13 +265,11 @@ std::vector<HostEvent> TerminalHost::waitForInput(WallTime deadline) {
   return events;
 }
 
-int TerminalHost::finish(pc::Machine& machine, const pc::RunResult& result) {
-  const std::string fatal = fatalErrorText(machine, result);
+void TerminalHost::close() {
   if (pixels_) terminal_.write(pixels_->remove());
   terminal_.close();
-  // A fatal error's message stays readable on the real terminal.
-  if (!fatal.empty()) terminal_.write(fatal);
-  return result.programEnded ? result.status : 0;
 }
+
+void TerminalHost::writeAfterClose(const std::string& text) { terminal_.write(text); }
 
 }  // namespace host

@@ -37,9 +37,10 @@ class TerminalHost : public DisplayAndInput {
   std::vector<HostEvent> waitForInput(WallTime deadline) override;
   void suspend() override;
 
-  // After the run: the last screen, then the terminal given back; a fatal
-  // error's message is printed again on the real terminal.
-  int finish(pc::Machine& machine, const pc::RunResult& result);
+  // After the run: the terminal given back as it was, the pictures removed.
+  void close();
+  // Text for the real terminal once it is given back (a fatal error's message).
+  void writeAfterClose(const std::string& text);
 
  private:
   // Before the first colour screen: asks the terminal what it can draw.
