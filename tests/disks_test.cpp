@@ -49,6 +49,27 @@ TEST(Disks, FirstRunsAtOnceAllGetOneWholeDisk) {
   }
 }
 
+TEST(Disks, ANewDiskIsFlushedIntoItsDataFolder) {
+  kt::TempDir dir;
+  const fs::path bundle = bundledFixture(dir);
+  const fs::path data = dir.folder("data");
+  const fs::path disk = data / "game-disk";
+  bool flushedWithTheDisk = false;
+  pc::setSaveFault([&](pc::SaveStep step, const fs::path& target) {
+    if (step == pc::SaveStep::SyncFolder && target == data) flushedWithTheDisk = fs::is_directory(disk);
+    return 0;
+  });
+  EXPECT_EQ(host::seedDisk(disk, {bundle}), "");
+  pc::setSaveFault(nullptr);
+  EXPECT_TRUE(flushedWithTheDisk) << "the data folder is flushed once the disk has its name there";
+
+  const fs::path second = data / "question-disk";
+  const kt::FailingSaves fault(EIO, 1, "data", pc::SaveStep::SyncFolder);
+  const std::string error = host::seedDisk(second, {bundle});
+  EXPECT_EQ(error, "cannot make " + second.string() + ": Input/output error");
+  EXPECT_EQ(fault.failures(), 1);
+}
+
 TEST(Disks, AHalfMadeDiskGetsWhatItLacksAndKeepsWhatIsThere) {
   kt::TempDir dir;
   const fs::path bundle = bundledFixture(dir);

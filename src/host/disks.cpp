@@ -81,6 +81,13 @@ std::string seedDisk(const fs::path& disk, const std::vector<fs::path>& sources)
       // Another start made the disk first: its copy is as good as ours.
       if (error && !fs::is_directory(disk)) failure = "cannot make " + quote(disk.string()) + ": " + error.message();
     }
+    // The new disk's name, flushed as a save's is, so that a power cut
+    // cannot take back a disk the game has begun to play on.
+    if (failure.empty()) {
+      if (const int unsynced = pc::syncFolder(disk.parent_path())) {
+        failure = "cannot make " + disk.string() + ": " + std::system_category().message(unsynced);
+      }
+    }
     removeTree(partial);
     if (!failure.empty()) return failure;
   }
