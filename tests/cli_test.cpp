@@ -301,6 +301,37 @@ TEST(BankProgram, BuildCheckShowAndPosition) {
   EXPECT_FALSE(kt::fs::exists(dir.path() / "bad.A"));
 }
 
+TEST(BankProgram, CheckOnASourceGivesEachWarningAtItsLine) {
+  kt::TempDir dir;
+  std::string text = "# two questions of one quiz that answer each other\ntitle: Pairs\n";
+  text += "q: On which continent is Brazil?\na: South America\nb: Africa\nc: Asia\nd: Europe\nright: a\n";
+  text += "\nq: Which is the largest country | of South America?\na: Peru\nb: Brazil\nc: Chile\nd: Bolivia\nright: b\n";
+  kt::writeFile(dir.path() / "pairs.txt", text);
+  const auto source = (dir.path() / "pairs.txt").string();
+
+  Result r = runCommand(kBank + " check " + source, dir);
+  EXPECT_EQ(r.status, 0) << "warnings do not make a source wrong: " << r.err;
+  EXPECT_NE(r.err.find(source + ":3: warning: question 1, in quiz 1: its right answer \"South America\" is given "
+                                "away by question 2 (" + source + ":10): \"America\" in its text\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find(source + ":10: warning: question 2, in quiz 1: its right answer \"Brazil\""), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.out.find(source + " (source, \"Pairs\"): good (its size is checked with --category)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("warning"), std::string::npos) << "warnings go to standard error: " << r.out;
+
+  r = runCommand(kBank + " check --category C " + source, dir);
+  EXPECT_EQ(r.status, 1) << "two questions are too few for category C";
+  EXPECT_NE(r.err.find(source + ": error: the file has 336 bytes (2 records)"), std::string::npos) << r.err;
+
+  // build gives the same warnings, at the same lines
+  r = runCommand(kBank + " build " + source + " -o " + (dir.path() / "CATEGORY.C").string() + " --force", dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find(source + ":10: warning: question 2, in quiz 1:"), std::string::npos) << r.err;
+}
+
 // A source of `count` questions "Question number <i> here?" (answers "One <i>"
 // to "Four <i>"), right a, b, c, d in turn.
 std::string tinySource(int count, const std::string& title = "Tiny") {
@@ -365,7 +396,8 @@ TEST(BankProgram, BuildTellsWhatCheckFindsAtTheLineOfTheSource) {
   const auto bank = (dir.path() / "CATEGORY.A").string();
   const Result r = runCommand(kBank + " build " + (dir.path() / "big.txt").string() + " -o " + bank, dir);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, (dir.path() / "big.txt").string() + ":2996: warning: question 500 asks the same question as question 3\n");
+  EXPECT_EQ(r.err, (dir.path() / "big.txt").string() + ":2996: warning: question 500 asks the same question as question 3 (" +
+                       (dir.path() / "big.txt").string() + ":14)\n");
   EXPECT_EQ(r.out, bank + ": 500 questions, \"Tiny\"\n");
 }
 
