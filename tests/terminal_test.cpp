@@ -10,24 +10,28 @@
 
 namespace {
 
-using host::TerminalKey;
-using Kind = TerminalKey::Kind;
+using host::HostEvent;
+using Kind = HostEvent::Kind;
 
-std::vector<TerminalKey> decode(std::string_view bytes, bool rxvt = false) {
+// The bytes decoded and typed on the PC's keyboard.
+std::vector<HostEvent> decode(std::string_view bytes, bool rxvt = false) {
   host::KeyDecoder decoder(rxvt);
-  std::vector<TerminalKey> keys;
-  decoder.feed(bytes, keys);
-  decoder.timeout(keys);
-  return keys;
+  std::vector<host::TerminalInput> inputs;
+  decoder.feed(bytes, inputs);
+  decoder.timeout(inputs);
+  pc::XtKeyboard keyboard;
+  std::vector<HostEvent> events;
+  host::typeOn(keyboard, inputs, events);
+  return events;
 }
 
-TerminalKey word(std::uint16_t w) { return {Kind::Word, w}; }
+HostEvent word(std::uint16_t w) { return {Kind::Key, w}; }
 
 TEST(KeyDecoder, BytesBecomeTheWordsOfTheOldKeyboard) {
   struct Case {
     const char* what;
     std::string bytes;
-    std::vector<TerminalKey> keys;
+    std::vector<HostEvent> keys;
     bool rxvt = false;
   };
   const Case cases[] = {
@@ -72,6 +76,10 @@ TEST(KeyDecoder, BytesBecomeTheWordsOfTheOldKeyboard) {
       {"F11 redraws", "\x1b[23~", {{Kind::Redraw, 0}}},
       {"F12 swaps the disks", "\x1b[24~", {{Kind::SwapDisks, 0}}},
       {"Ctrl-Up has no word", "\x1b[1;5A", {}},
+      {"Shift-End is the separate End key's word", "\x1b[1;2F", {word(0x4F00)}},
+      {"Shift-Ins and Shift-Del too", "\x1b[2;2~\x1b[3;2~", {word(0x5200), word(0x5300)}},
+      {"the keypad's 5", "\x1b[E\x1b[1;2E", {word(0x4C35)}},
+      {"Ctrl-Alt-a is Alt's", "\x1b\x01", {word(0x1E00)}},
       {"a letter beyond ASCII types nothing", "\xc3\xa9z", {word(0x2C7A)}},
       {"a lone Esc", "\x1b", {word(0x011B)}},
       {"keys in a row", "ab\x1b[Bc", {word(0x1E61), word(0x3062), word(0x5000), word(0x2E63)}},
@@ -84,29 +92,35 @@ TEST(KeyDecoder, BytesBecomeTheWordsOfTheOldKeyboard) {
 
 TEST(KeyDecoder, ASequenceSplitAcrossReadsWaitsForItsEnd) {
   host::KeyDecoder decoder;
-  std::vector<TerminalKey> keys;
-  decoder.feed("\x1b[1;", keys);
-  EXPECT_TRUE(keys.empty());
+  std::vector<host::TerminalInput> inputs;
+  decoder.feed("\x1b[1;", inputs);
+  EXPECT_TRUE(inputs.empty());
   EXPECT_TRUE(decoder.waiting());
-  decoder.feed("5F", keys);
-  EXPECT_EQ(keys, (std::vector<TerminalKey>{word(0x7500)}));
+  decoder.feed("5F", inputs);
+  ASSERT_EQ(inputs.size(), 1u);
+  EXPECT_EQ(inputs[0].stroke.place, pc::place::kEnd);
+  EXPECT_TRUE(inputs[0].stroke.ctrl);
   EXPECT_FALSE(decoder.waiting());
-  decoder.feed("\x1b", keys);
-  EXPECT_EQ(keys.size(), 1u) << "a lone ESC waits for the timeout";
-  decoder.timeout(keys);
-  EXPECT_EQ(keys.back(), word(0x011B));
+  decoder.feed("\x1b", inputs);
+  EXPECT_EQ(inputs.size(), 1u) << "a lone ESC waits for the timeout";
+  decoder.timeout(inputs);
+  ASSERT_EQ(inputs.size(), 2u);
+  EXPECT_EQ(inputs.back().stroke.place, pc::place::kEsc);
+  EXPECT_FALSE(inputs.back().stroke.alt);
 }
 
-pc::Adapter monoWith(std::initializer_list<std::pair<int, std::uint16_t>> cells) {
-  pc::Adapter adapter(pc::AdapterKind::Mono, true);
-  adapter.fill(0x0720);
-  for (const auto& [cell, value] : cells) adapter.writeWord(static_cast<std::size_t>(cell) * 2, value);
-  adapter.cursorHidden = true;
-  return adapter;
-}
+// A monochrome screen of blanks with these cells written, the cursor off.
+struct MonoWith : pc::Adapter {
+  explicit MonoWith(std::initializer_list<std::pair<int, std::uint16_t>> cells)
+      : pc::Adapter(pc::AdapterKind::Mono, true) {
+    fill(0x0720);
+    for (const auto& [cell, value] : cells) writeWord(static_cast<std::size_t>(cell) * 2, value);
+    setCursorHidden(true);
+  }
+};
 
 TEST(TerminalFrame, MonochromeAttributesAndTheBlink) {
-  const pc::Adapter adapter = monoWith({{0, 0x0741}, {1, 0x0F42}, {2, 0x7043}, {3, 0x0144}, {4, 0x0045}, {5, 0x87CD}});
+  const MonoWith adapter({{0, 0x0741}, {1, 0x0F42}, {2, 0x7043}, {3, 0x0144}, {4, 0x0045}, {5, 0x87CD}});
   const host::TerminalFrame shown = host::composeFrame(adapter, true, nullptr);
   EXPECT_EQ(shown.at(0, 0).glyph, "A");
   EXPECT_EQ(shown.at(0, 0).foreground, 0xAAAAAAu);
@@ -123,12 +137,12 @@ TEST(TerminalFrame, MonochromeAttributesAndTheBlink) {
 
 TEST(TerminalFrame, FortyColumnTextFillsTheEightyColumns) {
   pc::Adapter colour(pc::AdapterKind::Colour, true);
-  colour.mode = 1;
+  colour.setMode(1);
   colour.fill(0x1120);
   colour.writeWord(2 * (2 * 40 + 1), 0x1054);  // "T" black on blue at row 2, column 1
-  colour.cursorCell = 4 * 40 + 29;
-  colour.cursorHidden = false;
-  colour.cursorStartLine = 6;
+  colour.setCursorCell(4 * 40 + 29);
+  colour.setCursorHidden(false);
+  colour.setCursorLines(6, 7);
   const host::TerminalFrame frame = host::composeFrame(colour, true, nullptr);
   EXPECT_EQ(frame.at(2, 2).glyph, "T");
   EXPECT_EQ(frame.at(2, 3).glyph, " ");
@@ -140,7 +154,7 @@ TEST(TerminalFrame, FortyColumnTextFillsTheEightyColumns) {
 }
 
 TEST(TerminalFrame, OnlyWhatChangedIsSent) {
-  pc::Adapter adapter = monoWith({});
+  MonoWith adapter({});
   const host::TerminalFrame before = host::composeFrame(adapter, true, nullptr);
   const std::string everything = host::frameUpdate(nullptr, before, host::ColourDepth::TrueColour);
   EXPECT_GT(everything.size(), 2000u);

@@ -121,7 +121,7 @@ std::string TerminalHost::presentCells(const pc::Adapter& adapter, const Termina
     shown_.reset();
     shownStatus_.clear();
   }
-  const bool graphics = adapter.present() && pc::modeInfo(adapter.mode).graphics;
+  const bool graphics = adapter.present() && pc::modeInfo(adapter.mode()).graphics;
   if (graphics && !symbols_) symbols_.emplace(settings_.charset);
   const TerminalFrame frame = composeFrame(adapter, blinkVisible, graphics ? &symbols_->cellsFor(adapter) : nullptr,
                                            settings_.charset, doubleWidthLines_);
@@ -176,7 +176,7 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
       messageShown_ = false;
       everything = true;
     }
-    const bool graphics = adapter.present() && pc::modeInfo(adapter.mode).graphics;
+    const bool graphics = adapter.present() && pc::modeInfo(adapter.mode()).graphics;
     if (graphics && protocol_ != PictureProtocol::Symbols) {
       out += presentPicture(adapter, layout, size.rows, everything);
     } else {
@@ -187,33 +187,11 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
   if (!out.empty()) terminal_.write(out);
 }
 
-void TerminalHost::translate(const std::vector<TerminalKey>& keys, std::vector<HostEvent>& events) {
-  for (const TerminalKey& key : keys) {
-    switch (key.kind) {
-      case TerminalKey::Kind::Word:
-        events.push_back({HostEvent::Kind::Key, key.word});
-        break;
-      case TerminalKey::Kind::CtrlBreak:
-        events.push_back({HostEvent::Kind::CtrlBreak, 0});
-        break;
-      case TerminalKey::Kind::Redraw:
-        events.push_back({HostEvent::Kind::Redraw, 0});
-        break;
-      case TerminalKey::Kind::SwapDisks:
-        events.push_back({HostEvent::Kind::SwapDisks, 0});
-        break;
-      case TerminalKey::Kind::Suspend:
-        events.push_back({HostEvent::Kind::Suspend, 0});
-        break;
-    }
-  }
-}
-
 void TerminalHost::decode(std::string_view bytes, std::vector<HostEvent>& events) {
-  std::vector<TerminalKey> keys;
+  std::vector<TerminalInput> keys;
   decoder_.feed(bytes, keys);
   escapeSince_ = decoder_.waiting() ? std::optional(WallClock::now()) : std::nullopt;
-  translate(keys, events);
+  typeOn(keyboard_, keys, events);
 }
 
 void TerminalHost::readInput(std::vector<HostEvent>& events) {
@@ -251,10 +229,10 @@ std::vector<HostEvent> TerminalHost::waitForInput(WallTime deadline) {
     if ((fds[0].revents & POLLIN) != 0) readInput(events);
     if ((fds[0].revents & (POLLHUP | POLLERR)) != 0) events.push_back({HostEvent::Kind::Closed, 0});
     if (escapeSince_ && WallClock::now() - *escapeSince_ >= kEscapeTimeout) {
-      std::vector<TerminalKey> keys;
+      std::vector<TerminalInput> keys;
       decoder_.timeout(keys);
       escapeSince_.reset();
-      translate(keys, events);
+      typeOn(keyboard_, keys, events);
     }
   }
   // While the terminal is too small to show the game, the game's clock stands still.

@@ -51,13 +51,13 @@ class TerminalHost : public DisplayAndInput {
   std::string presentStatus(pc::Machine& machine, const TerminalLayout& layout);
   void readInput(std::vector<HostEvent>& events);
   void decode(std::string_view bytes, std::vector<HostEvent>& events);
-  void translate(const std::vector<TerminalKey>& keys, std::vector<HostEvent>& events);
   bool tooSmall() const;
   std::string statusLine(pc::Machine& machine) const;
 
   TerminalIo& terminal_;
   TerminalSettings settings_;
   KeyDecoder decoder_;
+  pc::XtKeyboard keyboard_;  // the terminal's keys are typed on it
   ColourDepth depth_;
   bool probed_ = false;
   PictureProtocol protocol_ = PictureProtocol::Symbols;

@@ -93,13 +93,17 @@ int runOnce() {
 
 extern "C" {
 
-// A key of the browser's keyboard (KeyboardEvent.code) with the modifier bits
-// 1 Shift, 2 Ctrl, 4 Alt, 8 Num Lock; 1 when the game takes it (the page then
-// keeps it from the browser).
-EMSCRIPTEN_KEEPALIVE int kwizzo_web_key(const char* code, int modifiers) {
+// A key of the browser's keyboard (KeyboardEvent.code) went down (1) or up
+// (0), with the real keyboard's locks: Caps Lock 1, Num Lock 2, Scroll Lock 4.
+// 1 when the key is the game's (the page then keeps it from the browser).
+EMSCRIPTEN_KEEPALIVE int kwizzo_web_key(const char* code, int down, int locks) {
   if (!gHost) return 0;
-  const host::WebModifiers m{(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0};
-  return gHost->keyPressed(host::webKey(code, m)) ? 1 : 0;
+  return gHost->key(code, down != 0, host::locksOfBits(locks)) ? 1 : 0;
+}
+
+// The page lost the keyboard (another window or tab): the keys held are let go.
+EMSCRIPTEN_KEEPALIVE void kwizzo_web_keys_away() {
+  if (gHost) gHost->keysAway();
 }
 
 // The page's buttons for what a browser keeps for itself: 0 Ctrl-Break, 1 swap the disks.
