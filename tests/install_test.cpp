@@ -1,8 +1,11 @@
 // What `cmake --install` puts on a computer: the programs, the bundled disks,
-// the man pages and, with the window host, the desktop entry and its icons.
+// the man pages, the documents and, with the window host, the desktop entry
+// and its icons.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
+#include <set>
 
 #include "test_support.h"
 
@@ -45,6 +48,26 @@ TEST(Install, ProgramsDisksManPagesAndTheDesktopEntry) {
     const kt::fs::path warnings = dir.path() / "troff.txt";
     EXPECT_EQ(shell("groff -man -ww -z " + (prefix / page).string() + " 2>" + warnings.string()), 0) << page;
     EXPECT_EQ(kt::readFile(warnings), "") << page;
+  }
+  // The documents, where the README's links and pictures find them, and the
+  // question sources, which the installed kwizzo-bank builds as they stand.
+  const kt::fs::path doc = prefix / "share/doc/kwizzo";
+  const std::string readme = kt::readFile(doc / "README.md");
+  ASSERT_FALSE(readme.empty());
+  const std::regex link(R"re(\]\(([^)#:]+)\)|src="([^"]+)")re");
+  std::set<std::string> targets;
+  for (auto it = std::sregex_iterator(readme.begin(), readme.end(), link); it != std::sregex_iterator(); ++it) {
+    targets.insert((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
+  }
+  EXPECT_TRUE(targets.count("docs/question-source.md") == 1 && targets.count("questions/") == 1)
+      << "the README's links were found";
+  for (const std::string& target : targets) EXPECT_TRUE(kt::fs::exists(doc / target)) << target;
+  for (const auto& [source, letter] : std::vector<std::pair<std::string, char>>{
+           {"science-and-nature", 'A'}, {"history", 'B'}, {"geography", 'C'}, {"words-and-books", 'D'}}) {
+    const std::string command = (prefix / "bin/kwizzo-bank").string() + " build " +
+                                (doc / "questions" / (source + ".txt")).string() + " -o " +
+                                (dir.path() / ("CATEGORY." + std::string(1, letter))).string() + " >/dev/null 2>&1";
+    EXPECT_EQ(shell(command), 0) << source;
   }
   // The installed game finds its bundled disks beside it and makes the player's disks from them.
   const kt::fs::path data = dir.path() / "data";

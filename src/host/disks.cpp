@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,20 @@ namespace host {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::array<const char*, 3> kDefaultDisks = {"game-disk", "question-disk", "hard-disk"};
+
+// Whether a name is one seedDisk gives the copy it makes of a default disk
+// ("game-disk.new.XXXXXX"): what a start killed while seeding leaves behind.
+bool isAbandonedDiskName(const std::string& name) {
+  for (const std::string disk : kDefaultDisks) {
+    const std::string prefix = disk + ".new.";
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+  }
+  return false;
+}
 
 bool isBundle(const fs::path& dir) {
   std::error_code error;
@@ -95,6 +111,17 @@ std::string seedDisk(const fs::path& disk, const std::vector<fs::path>& sources)
   return copyMissing(disk, sources, disk);
 }
 
+void removeAbandonedDisks(const fs::path& data) {
+  std::error_code error;
+  std::vector<fs::path> abandoned;
+  for (const auto& entry : fs::directory_iterator(data, error)) {
+    if (!isAbandonedDiskName(entry.path().filename().string())) continue;
+    if (!fs::is_directory(entry.symlink_status(error))) continue;
+    abandoned.push_back(entry.path());
+  }
+  for (const fs::path& path : abandoned) fs::remove_all(path, error);
+}
+
 void removeAbandonedSaves(const fs::path& folder) {
   std::error_code error;
   std::vector<fs::path> abandoned;
@@ -159,7 +186,6 @@ bool lockFolder(DiskSetup& setup, const fs::path& folder) {
 namespace {
 
 // The default disks of drives A: to C:, by their folders under the data folder.
-constexpr std::array<const char*, 3> kDefaultDisks = {"game-disk", "question-disk", "hard-disk"};
 
 // Makes the default disks of the drives that were given no folder of their own.
 bool seedDefaultDisks(DiskSetup& setup, const DiskOptions& options) {
@@ -190,6 +216,7 @@ bool seedDefaultDisks(DiskSetup& setup, const DiskOptions& options) {
   }
   // Held while the disks are made, so that two first runs take turns.
   if (!lockFolder(setup, data)) return false;
+  removeAbandonedDisks(data);
   const fs::path game = *bundle / "game-disk";
   const fs::path questions = *bundle / "question-disk";
   const std::array<std::vector<fs::path>, 3> sources = {{{game}, {questions}, {game, questions}}};
