@@ -297,12 +297,12 @@ TEST_F(RealtimeCoreTest, FramesComeWhenTheScreenChangesOrSomethingOnItBlinks) {
   };
   config.colourAdapter = false;
   for (const Case& c : cases) {
-    frontend = FakeDisplay{};
-    frontend.script = {{2000ms, {{HostEvent::Kind::Key, 0x011B}}}};
+    display = FakeDisplay{};
+    display.script = {{2000ms, {{HostEvent::Kind::Key, 0x011B}}}};
     run(c.program);
-    EXPECT_EQ(frontend.presents.size(), c.presents) << c.what;
+    EXPECT_EQ(display.presents.size(), c.presents) << c.what;
     if (c.waits != 0) {
-      EXPECT_EQ(frontend.deadlines.size(), c.waits) << c.what;
+      EXPECT_EQ(display.deadlines.size(), c.waits) << c.what;
     }
   }
 }
