@@ -68,7 +68,7 @@ TEST(Docs, TheManPagesAndTheReadmeSynopsisNameEveryOptionTheHelpLists) {
   for (const auto& [program, page] : programs) {
     const std::string man = kt::readFile(source / page);
     const auto options = helpOptions(program, dir);
-    EXPECT_FALSE(options.empty()) << program << " --help lists its options";
+    EXPECT_TRUE(options.count("--help") == 1) << program << " --help lists its options";
     for (const std::string& option : options) {
       // troff writes each hyphen of an option as "\-".
       EXPECT_NE(man.find(std::regex_replace(option, std::regex("-"), "\\-")), std::string::npos)
