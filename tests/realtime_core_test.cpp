@@ -4,6 +4,7 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "host/realtime/realtime_core.h"
@@ -256,6 +257,53 @@ TEST_F(RealtimeCoreTest, WaitingForAKeyWakesOnlyForTheBlink) {
     for (const auto& p : display.presents) phases.push_back(p.blinkVisible);
     ASSERT_GE(phases.size(), 3u) << c.what;
     EXPECT_NE(phases[1], phases[2]) << c.what << ": each wake shows the other phase";
+  }
+}
+
+TEST_F(RealtimeCoreTest, FramesComeWhenTheScreenChangesOrSomethingOnItBlinks) {
+  // The adapter's generation, not the time the game spends, says when to draw.
+  struct Case {
+    const char* what;
+    std::function<void(pc::Machine&)> program;
+    std::size_t presents;
+    std::size_t waits;  // 0: not counted
+  };
+  const auto still = [](pc::Machine& m) {
+    m.video().setCursorShape(0x20, 0);  // no cursor
+    m.video().writeCell('A', 0x07, 0);
+  };
+  const auto spend = [](pc::Machine& m) { m.spend(std::chrono::nanoseconds(100ms).count()); };
+  const Case cases[] = {
+      {"timed loops over a still screen", [&](pc::Machine& m) {
+         still(m);
+         for (int i = 0; i < 5; ++i) spend(m);
+       }, 1, 0},
+      {"each step draws something", [&](pc::Machine& m) {
+         still(m);
+         for (int i = 0; i < 5; ++i) {
+           m.video().writeCell(static_cast<std::uint8_t>('B' + i), 0x07, 0);
+           spend(m);
+         }
+       }, 5, 0},
+      {"a key awaited on a still screen: one frame, one sleep", [&](pc::Machine& m) {
+         still(m);
+         m.readKeyWord();
+       }, 1, 1},
+      {"a key awaited under a blinking character: a frame each phase", [&](pc::Machine& m) {
+         still(m);
+         m.video().writeCell('A', 0x87, 0);
+         m.readKeyWord();
+       }, 7, 7},
+  };
+  config.colourAdapter = false;
+  for (const Case& c : cases) {
+    display = FakeDisplay{};
+    display.script = {{2000ms, {{HostEvent::Kind::Key, 0x011B}}}};
+    run(c.program);
+    EXPECT_EQ(display.presents.size(), c.presents) << c.what;
+    if (c.waits != 0) {
+      EXPECT_EQ(display.deadlines.size(), c.waits) << c.what;
+    }
   }
 }
 

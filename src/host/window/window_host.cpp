@@ -107,7 +107,10 @@ void WindowHost::present(pc::Machine& machine, bool blinkVisible, bool everythin
   RenderOptions options;
   options.blinkVisible = blinkVisible;
   options.monitor = monitor_;
+  // Nothing to draw while the screen looks as it did.
+  if (!watch_.changed(machine.shownAdapter(), options) && !everything) return;
   const bool drawn = show(pictures_.render(machine.shownAdapter(), options), everything);
+  if (!drawn) watch_.forget();  // drawn whole the next time
   if (!drawn && !drawFailed_) logLine(std::string("cannot draw into the window: ") + SDL_GetError());
   drawFailed_ = !drawn;
   if (drawn && afterFirstPicture_) std::exchange(afterFirstPicture_, nullptr)();
