@@ -33,7 +33,7 @@ std::pair<int, int> pngSize(const kt::fs::path& path) {
 TEST(Install, ProgramsDisksManPagesAndTheDesktopEntry) {
   kt::TempDir dir;
   const kt::fs::path prefix = dir.path() / "usr";
-  ASSERT_EQ(shell("cmake --install " KWIZZO_BUILD_DIR " --prefix " + prefix.string() + " >" +
+  ASSERT_EQ(shell("cmake --install " KWIZZO_BUILD_DIR " --strip --prefix " + prefix.string() + " >" +
                   (dir.path() / "install.log").string() + " 2>&1"),
             0)
       << kt::readFile(dir.path() / "install.log");
@@ -69,12 +69,24 @@ TEST(Install, ProgramsDisksManPagesAndTheDesktopEntry) {
                                 (dir.path() / ("CATEGORY." + std::string(1, letter))).string() + " >/dev/null 2>&1";
     EXPECT_EQ(shell(command), 0) << source;
   }
-  // The installed game finds its bundled disks beside it and makes the player's disks from them.
+  // The installed game finds its bundled disks from where it is and makes the
+  // player's disks from them, with the build tree out of its reach (a folder
+  // of nothing mounted over it, in a mount namespace of its own).
+  const std::string kwizzo = (prefix / "bin/kwizzo").string();
   const kt::fs::path data = dir.path() / "data";
-  EXPECT_EQ(shell("printf 'n\\n' | " + (prefix / "bin/kwizzo").string() + " --keys - --adapters mono --data " +
-                  data.string() + " >/dev/null"),
+  EXPECT_EQ(shell("printf 'n\\n' | unshare --mount --map-root-user sh -c 'mount -t tmpfs none " KWIZZO_BUILD_DIR
+                  " && exec " + kwizzo + " --keys - --adapters mono --data " + data.string() + "' >/dev/null"),
             0);
   EXPECT_TRUE(kt::fs::is_regular_file(data / "question-disk" / "CATEGORY.B"));
+  // Nothing in the program names the build tree, and without its installed
+  // disks it says so rather than taking the build's.
+  EXPECT_EQ(kt::readFile(kwizzo).find(KWIZZO_BUILD_DIR), std::string::npos) << "a build-tree path in " << kwizzo;
+  kt::fs::remove_all(prefix / "share/kwizzo/disks");
+  const kt::fs::path err = dir.path() / "err";
+  EXPECT_EQ(shell("printf 'n\\n' | " + kwizzo + " --keys - --adapters mono --data " + (dir.path() / "data2").string() +
+                  " >/dev/null 2>" + err.string()),
+            2);
+  EXPECT_NE(kt::readFile(err).find("cannot find the bundled disks"), std::string::npos) << kt::readFile(err);
 #ifdef KWIZZO_WITH_WINDOW
   const kt::fs::path entry = prefix / "share/applications/kwizzo.desktop";
   ASSERT_TRUE(kt::fs::is_regular_file(entry));

@@ -15,8 +15,8 @@
 #include "host/quote.h"
 #include "pc/dos.h"
 
-#ifndef KWIZZO_BUNDLED_DISKS
-#define KWIZZO_BUNDLED_DISKS ""
+#ifndef KWIZZO_INSTALLED_DISKS
+#define KWIZZO_INSTALLED_DISKS "../share/kwizzo/disks"
 #endif
 
 namespace host {
@@ -150,17 +150,20 @@ std::string diskLabel(const std::optional<fs::path>& folder) {
 }
 
 std::optional<fs::path> bundledDisksDir() {
+#ifdef KWIZZO_PAGE_DISKS
+  if (isBundle(KWIZZO_PAGE_DISKS)) return fs::path(KWIZZO_PAGE_DISKS);
+  return std::nullopt;
+#else
+  // Found from the program's own folder only: as installed, or beside it in
+  // the build tree.
   std::error_code error;
   const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    for (const fs::path& candidate :
-         {exe.parent_path() / "disks", exe.parent_path().parent_path() / "share" / "kwizzo" / "disks"}) {
-      if (isBundle(candidate)) return candidate;
-    }
+  if (error) return std::nullopt;
+  for (const fs::path& candidate : {exe.parent_path() / KWIZZO_INSTALLED_DISKS, exe.parent_path() / "disks"}) {
+    if (isBundle(candidate)) return candidate.lexically_normal();
   }
-  const fs::path built = KWIZZO_BUNDLED_DISKS;
-  if (!built.empty() && isBundle(built)) return built;
   return std::nullopt;
+#endif
 }
 
 namespace {
