@@ -190,15 +190,41 @@ TEST(BankCheck, StatisticsShowSpreadRunsAndRepeats) {
 }
 
 // The warnings of check for a bank made from the source.
-std::vector<std::string> warningsFor(const std::string& questions) {
+std::vector<bank::Warning> warningsFor(const std::string& questions) {
   const auto compiled = bank::compileSource(source(questions));
   EXPECT_TRUE(compiled.errors.empty()) << compiled.errors[0].message;
   return bank::checkBank(bank::encodeBank(compiled.bank), 1).warnings;
 }
 
+// The warnings of one kind, as check prints them for a bank.
+std::vector<std::string> warningsOf(const std::vector<bank::Warning>& warnings, bank::WarningKind kind) {
+  std::vector<std::string> out;
+  for (const auto& w : warnings) {
+    if (w.kind == kind) out.push_back(bank::warningText(w));
+  }
+  return out;
+}
+
 std::string choices(const std::string& text, const std::array<const char*, 4>& answers, char right) {
   return "\nq: " + text + "\na: " + answers[0] + "\nb: " + answers[1] + "\nc: " + answers[2] + "\nd: " +
          answers[3] + "\nright: " + std::string(1, right) + "\n";
+}
+
+// A question that shares no word with any other filler: its words are made of
+// the number n.
+std::string filler(std::size_t n, char right) {
+  const auto word = [n](char tail) {
+    return std::string("Zq") + static_cast<char>('a' + n / 26 % 26) + static_cast<char>('a' + n % 26) + tail;
+  };
+  return "\nq: Filler " + word('x') + " asks what?\na: " + word('a') + "\nb: " + word('b') + "\nc: " + word('c') +
+         "\nd: " + word('d') + "\nright: " + std::string(1, right) + "\n";
+}
+
+// `count` fillers with right answers that go round A to D.
+std::string fillers(std::size_t count, std::size_t from = 0) {
+  std::string out;
+  for (std::size_t n = from; n < from + count; ++n) out += filler(n, "abcd"[n % 4]);
+  return out;
 }
 
 TEST(BankCheck, AQuestionThatNamesItsRightAnswerIsAWarning) {
@@ -232,7 +258,7 @@ TEST(BankCheck, AQuestionThatNamesItsRightAnswerIsAWarning) {
       {"Which planet is known as the Red Planet?", {"Venus", "Mars", "Jupiter", "Saturn"}, 'b', nullptr},
   };
   for (const Case& c : cases) {
-    const auto warnings = warningsFor(choices(c.text, c.answers, c.right));
+    const auto warnings = warningsOf(warningsFor(choices(c.text, c.answers, c.right)), bank::WarningKind::kGiveAway);
     if (c.word == nullptr) {
       EXPECT_TRUE(warnings.empty()) << c.text << ": " << warnings[0];
       continue;
@@ -244,41 +270,167 @@ TEST(BankCheck, AQuestionThatNamesItsRightAnswerIsAWarning) {
   }
 }
 
-TEST(BankCheck, AnOpeningOfFiveWordsInMoreThanEightPercentOfTheBankIsAWarning) {
-  // 25 questions: two openings are 8% (no warning), three are 12%.
+TEST(BankCheck, AnOpeningOfFiveWordsInMoreThanEightPercentOrOfFourInMoreThanTenIsAWarning) {
+  // 25 questions: two are 8% of them, three 12%.
   struct Case {
     std::vector<std::string> shared;
-    std::string warning;  // empty: none
+    std::vector<std::string> warnings;
     std::string stats;
   };
+  const std::string five = "; keep each opening of five words to 8% of the bank";
+  const std::string four = "; keep each opening of four words to 10% of the bank";
   const Case cases[] = {
       {{"What is the capital of Chad?", "what is the Capital of Peru?", "What is the capital, of Laos?"},
-       "3 questions (12.0%) begin \"what is the capital of\"; keep each opening of five words to 8% of the bank",
+       {"3 questions (12.0%) begin \"what is the capital of\"" + five,
+        "3 questions (12.0%) begin \"what is the capital\"" + four},
        "most common openings:\n    3 (12.0%) what is the capital of\n"},
-      {{"What is the capital of Chad?", "What is the capital of Peru?"}, "",
+      {{"What is the capital of Chad?", "What is the capital of Peru?"}, {},
        "most common openings:\n    2 (8.0%) what is the capital of\n"},
-      {{}, "", "most common openings: none shared\n"},
+      // three of four words, but no five in common
+      {{"What is the capital of Chad?", "What is the capital city of Peru?", "What is the capital, Laos?"},
+       {"3 questions (12.0%) begin \"what is the capital\"" + four},
+       "most common openings: none shared\n  most common openings of four words:\n    3 (12.0%) what is the capital\n"},
+      {{}, {}, "most common openings: none shared\n  most common openings of four words: none shared\n"},
   };
   for (const Case& c : cases) {
     std::string questions;
     for (std::size_t i = 0; i < 25; ++i) {
-      const std::string text = i < c.shared.size() ? c.shared[i] : "Filler number " + std::to_string(i) + " asks what?";
-      questions += choices(text, {"Venus", "Mars", ("Jupiter " + std::to_string(i)).c_str(), "Saturn"}, "abcd"[i % 4]);
+      questions += i < c.shared.size() ? choices(c.shared[i], {"Venus", "Mars", "Jupiter", "Saturn"}, 'b')
+                                       : filler(i, "abcd"[i % 4]);
     }
     const auto compiled = bank::compileSource(source(questions));
     ASSERT_TRUE(compiled.errors.empty());
     const auto report = bank::checkBank(bank::encodeBank(compiled.bank), 1);
-    if (c.warning.empty()) {
-      EXPECT_TRUE(report.warnings.empty()) << report.warnings[0];
-    } else {
-      ASSERT_EQ(report.warnings.size(), 1u);
-      EXPECT_EQ(report.warnings[0], c.warning);
-    }
+    EXPECT_EQ(warningsOf(report.warnings, bank::WarningKind::kCommonOpening), c.warnings);
     const std::string text = bank::formatStats(report.stats);
     EXPECT_NE(text.find(c.stats), std::string::npos) << text;
   }
   EXPECT_EQ(bank::openingOf("Short, four words?"), "");
+  EXPECT_EQ(bank::openingOf("Only four words, here?", 4), "only four words here");
   EXPECT_EQ(bank::openingOf("King's  men - who were | the Yeomen?"), "king's men who were the");
+}
+
+TEST(BankCheck, AQuestionWhoseAnswerAnotherOfItsQuizNamesIsAWarning) {
+  struct Case {
+    const char* what;
+    std::string first;   // record 0
+    std::string second;  // record 1
+    std::vector<std::string> warnings;
+  };
+  const std::string brazil =
+      choices("On which continent is Brazil?", {"South America", "Africa", "Asia", "Europe"}, 'a');
+  const Case cases[] = {
+      {"each names the other's answer in its text", brazil,
+       choices("Which is the largest country | of South America?", {"Peru", "Brazil", "Chile", "Bolivia"}, 'b'),
+       {"record 0 (quiz 1, question 1): its right answer \"South America\" is given away by record 1 (quiz 1, "
+        "question 2): \"America\" in its text",
+        "record 1 (quiz 1, question 2): its right answer \"Brazil\" is given away by record 0 (quiz 1, "
+        "question 1): \"Brazil\" in its text"}},
+      {"a name and a word made from it",
+       choices("Which country is shaped | like a boot?", {"Spain", "Greece", "Italy", "Chile"}, 'c'),
+       choices("Where does the Italian | Riviera lie?", {"Liguria", "Sicily", "Calabria", "Apulia"}, 'a'),
+       {"record 0 (quiz 1, question 1): its right answer \"Italy\" is given away by record 1 (quiz 1, question 2): "
+        "\"Italian\" in its text"}},
+      {"a definition whose word another uses",
+       choices("What is land with water | all around it called?", {"Island", "Delta", "Cape", "Isthmus"}, 'a'),
+       choices("Which is the largest | island in the world?", {"Borneo", "Greenland", "Iceland", "Cuba"}, 'b'),
+       {"record 0 (quiz 1, question 1): its right answer \"Island\" is given away by record 1 (quiz 1, question 2): "
+        "\"island\" in its text"}},
+      {"a right answer inside another's right answer",
+       choices("Who nailed up 95 theses | in Wittenberg?", {"Calvin", "Zwingli", "Martin Luther", "Knox"}, 'c'),
+       choices("Who gave the speech | \"I Have a Dream\"?", {"Malcolm X", "Martin Luther King", "Obama", "Parks"},
+               'b'),
+       {"record 0 (quiz 1, question 1): its right answer \"Martin Luther\" is given away by record 1 (quiz 1, "
+        "question 2): \"Luther\" in its right answer B",
+        "record 1 (quiz 1, question 2): its right answer \"Martin Luther King\" is given away by record 0 (quiz 1, "
+        "question 1): \"Luther\" in its right answer C"}},
+      {"a number, however short",
+       choices("How many legs | has a spider?", {"6", "8", "10", "12"}, 'b'),
+       choices("Which sea creature | has 8 arms?", {"Squid", "Octopus", "Starfish", "Crab"}, 'b'),
+       {"record 0 (quiz 1, question 1): its right answer \"8\" is given away by record 1 (quiz 1, question 2): "
+        "\"8\" in its text"}},
+      {"a right answer only offered as a wrong answer", brazil,
+       choices("Which continent is | the largest?", {"Asia", "South America", "Africa", "Europe"}, 'a'), {}},
+      {"a name the asked question's wrong answers share",
+       choices("On which continent | is Canada?", {"South America", "North America", "Asia", "Europe"}, 'b'),
+       choices("Which country is in | Central America?", {"Peru", "Cuba", "Panama", "Chile"}, 'c'), {}},
+      {"words that only begin alike",
+       choices("Who led the Union armies | at the end of the war?", {"Lee", "Sherman", "Ulysses S. Grant", "Meade"},
+               'c'),
+       choices("Which city was the last | Moorish kingdom in Spain?", {"Granada", "Seville", "Toledo", "Madrid"}, 'a'),
+       {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(warningsOf(warningsFor(c.first + c.second + fillers(18, 2)), bank::WarningKind::kAnsweredByAnother),
+              c.warnings)
+        << c.what;
+  }
+  // The game asks the two in different quizzes: nothing to warn about.
+  const auto apart = warningsFor(cases[0].first + fillers(19, 1) + cases[0].second + fillers(19, 21));
+  EXPECT_EQ(warningsOf(apart, bank::WarningKind::kAnsweredByAnother), std::vector<std::string>{});
+}
+
+TEST(BankCheck, OneRightAnswerTwiceInAQuizIsAWarning) {
+  const std::string kenya = choices("On which continent | is Kenya?", {"Asia", "Africa", "Europe", "Oceania"}, 'b');
+  const std::string chad = choices("On which continent | is Chad?", {"AFRICA ", "Asia", "Europe", "Oceania"}, 'a');
+  EXPECT_EQ(warningsOf(warningsFor(kenya + fillers(5, 1) + chad + fillers(13, 7)), bank::WarningKind::kRightAnswerTwice),
+            std::vector<std::string>{"record 6 (quiz 1, question 7): its right answer \"AFRICA\" is also the right "
+                                     "answer of record 0 (quiz 1, question 1)"});
+  EXPECT_TRUE(warningsOf(warningsFor(kenya + fillers(19, 1) + chad + fillers(19, 21)),
+                         bank::WarningKind::kRightAnswerTwice)
+                  .empty())
+      << "a quiz apart";
+  // The pair is reported once, as the same answer, not as one giving the other away.
+  EXPECT_TRUE(warningsOf(warningsFor(kenya + chad + fillers(18, 2)), bank::WarningKind::kAnsweredByAnother).empty());
+}
+
+TEST(BankCheck, AQuizWhoseRightAnswersAreAllOneLetterIsAWarning) {
+  std::string sameLetter;
+  for (std::size_t n = 0; n < 20; ++n) sameLetter += filler(n, 'c');
+  EXPECT_EQ(warningsOf(warningsFor(fillers(20) + sameLetter), bank::WarningKind::kOneLetterQuiz),
+            std::vector<std::string>{"record 20 (quiz 2, question 1): all 20 right answers of this quiz are C"});
+  std::string oneOther;
+  for (std::size_t n = 0; n < 20; ++n) oneOther += filler(n, n == 13 ? 'd' : 'c');
+  EXPECT_TRUE(warningsOf(warningsFor(oneOther), bank::WarningKind::kOneLetterQuiz).empty());
+  EXPECT_TRUE(warningsOf(warningsFor(fillers(20) + sameLetter.substr(0, sameLetter.find("\nq:", 10))),
+                         bank::WarningKind::kOneLetterQuiz)
+                  .empty())
+      << "a quiz of one question is no pattern";
+}
+
+TEST(BankCheck, TwoAnswersOfOneQuestionThatReadTheSameAreAWarning) {
+  const auto twice = warningsFor(choices("Which is the capital | of France?", {"Lyon", "Paris", "Nice", "paris "}, 'b'));
+  EXPECT_EQ(warningsOf(twice, bank::WarningKind::kAnswerTwice),
+            std::vector<std::string>{"record 0 (quiz 1, question 1): answers B and D both read \"Paris\""});
+  const auto different = warningsFor(choices("Which is the capital | of France?", {"Lyon", "Paris", "Nice", "Pau"}, 'b'));
+  EXPECT_TRUE(warningsOf(different, bank::WarningKind::kAnswerTwice).empty());
+}
+
+TEST(BankCheck, AwkwardLineBreaksAreWarnings) {
+  struct Case {
+    const char* line1;
+    const char* line2;
+    std::vector<std::string> faults;
+  };
+  const Case cases[] = {
+      {"Who was known as the Lady with the", "Lamp in the Crimean War?", {"the first line ends on \"the\""}},
+      {"Which is the longest river of", "South America?", {"the first line ends on \"of\""}},
+      {"Which waterfall is nearly 1,000", "metres high?", {"\"1,000\" and \"metres\" stand on different lines"}},
+      {"Which city did Vesuvius bury in AD", "79, with Herculaneum?", {"\"ad\" and \"79\" stand on different lines"}},
+      {"Which planet is known as the Red", "Planet?", {"the second line holds one word alone"}},
+      {"Which river flows through Cairo in", "Egypt?", {"the first line ends on \"in\"", "the second line holds one word alone"}},
+      // good breaks
+      {"Which river flows", "through St Petersburg?", {}},
+      {"Which Russian tsar founded a city", "on the Neva in 1703?", {}},
+      {"Which city was founded in 1703", "by Peter the Great?", {}},
+      {"What is the capital of Chad?", "", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bank::lineBreakFaults(c.line1, c.line2), c.faults) << c.line1;
+  EXPECT_EQ(warningsOf(warningsFor(choices("Which planet is known as the Red Planet?", {"Venus", "Mars", "Earth", "Io"},
+                                           'b')),
+                       bank::WarningKind::kLineBreak),
+            std::vector<std::string>{"record 0 (quiz 1, question 1): where the question's lines break: the second "
+                                     "line holds one word alone"});
 }
 
 // A bank of `count` questions "Question <i>?" whose answers name their question
@@ -415,34 +567,41 @@ std::vector<std::string> buildFindings(const std::string& text, std::size_t fill
 TEST(BuildFindings, AreToldAtTheSourceLineOfTheQuestionTheSourceCounts) {
   // Question 2 (line 10) names its right answer; question 4 (line 24) asks question 1 again.
   std::string text = "title: Findings\n";
-  text += choices("Which planet is known as the Red Planet?", {"Venus", "Mars", "Jupiter", "Saturn"}, 'b');
-  text += choices("Which liberator gave his name to Bolivia?", {"San Martin", "O'Higgins", "Sucre", "Simon Bolivar"}, 'd');
+  text += choices("Which planet is known | as the Red Planet?", {"Venus", "Mars", "Jupiter", "Saturn"}, 'b');
+  text += choices("Which liberator gave his name | to Bolivia?", {"San Martin", "O'Higgins", "Sucre", "Simon Bolivar"}, 'd');
   text += choices("Which gas do plants take in?", {"Oxygen", "Carbon dioxide", "Helium", "Argon"}, 'b');
-  text += choices("Which planet is known as the Red Planet?", {"Mercury", "Mars", "Pluto", "Earth"}, 'b');
+  text += choices("Which planet is known | as the Red Planet?", {"Mercury", "Mars", "Pluto", "Earth"}, 'b');
   const std::string bolivia =
       "src.txt:10: warning: question 2: the question's word \"Bolivia\" gives away the right answer \"Simon Bolivar\"; "
       "no wrong answer shares it";
-  const std::string again = "src.txt:24: warning: question 4 asks the same question as question 1";
+  const std::string again = "src.txt:24: warning: question 4 asks the same question as question 1 (src.txt:3)";
   const std::string opening = "disk/CATEGORY.A: warning: 2 questions (50.0%) begin \"which planet is known as\"; keep "
                               "each opening of five words to 8% of the bank";
+  const std::string shortOpening = "disk/CATEGORY.A: warning: 2 questions (50.0%) begin \"which planet is known\"; "
+                                   "keep each opening of four words to 10% of the bank";
   // What belongs to no question is told of the bank.
   EXPECT_EQ(buildFindings(text),
             (std::vector<std::string>{
                 "disk/CATEGORY.A: error: the file has 642 bytes (4 records); a bank of category A holds 500 records, "
                 "76530 bytes",
                 "disk/CATEGORY.A: error: the next quiz would start at record 0 and run past the last record", bolivia,
-                opening, again}));
+                opening, shortOpening, again}));
   // Filled, the bank asks every question again on purpose: that is no finding,
   // and what a repeat finds again is told once. That four questions fill the
   // bank with four openings is true of the bank, and told.
-  const auto openings = [](int count, const char* words) {
+  const auto openings = [](int count, const char* words, const char* rule) {
     return "disk/CATEGORY.A: warning: " + std::to_string(count) + " questions (" + std::to_string(count / 5) +
-           ".0%) begin \"" + words + "\"; keep each opening of five words to 8% of the bank";
+           ".0%) begin \"" + words + "\"; keep each opening of " + rule + " of the bank";
   };
+  const char* five = "five words to 8%";
+  const char* four = "four words to 10%";
   EXPECT_EQ(buildFindings(text, 500),
-            (std::vector<std::string>{bolivia, openings(250, "which planet is known as"),
-                                      openings(125, "which liberator gave his name"),
-                                      openings(125, "which gas do plants take"), again}));
+            (std::vector<std::string>{bolivia, openings(250, "which planet is known as", five),
+                                      openings(125, "which liberator gave his name", five),
+                                      openings(125, "which gas do plants take", five),
+                                      openings(250, "which planet is known", four),
+                                      openings(125, "which liberator gave his", four),
+                                      openings(125, "which gas do plants", four), again}));
 }
 
 TEST(BankFormat, CategoriesComeFromTheExtension) {

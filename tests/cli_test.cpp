@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "app/options.h"
+#include "host/host_entry.h"
 #include "host/disk_lock.h"
 #include "test_support.h"
 
@@ -70,16 +72,57 @@ TEST(KwizzoProgram, HelpListsTheHostsThisBuildHas) {
     if (!built) {
       const Result r = runCommand(kKwizzo + " --host " + name, dir);
       EXPECT_EQ(r.status, 2);
-      EXPECT_NE(r.err.find(std::string("this build has no ") + name + " host"), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(std::string("this build has no '") + name + "' host"), std::string::npos) << r.err;
     }
   }
 }
 
-TEST(KwizzoOptions, TheMonitorIsGreenUnlessAmberOrWhiteIsAsked) {
-  EXPECT_EQ(host::parseOptions({}).options.monitor, host::Monitor::Green);
-  EXPECT_EQ(host::parseOptions({"--monitor", "amber"}).options.monitor, host::Monitor::Amber);
-  EXPECT_EQ(host::parseOptions({"--monitor=white"}).options.monitor, host::Monitor::White);
-  EXPECT_EQ(host::parseOptions({"--monitor", "blue"}).error, "--monitor takes green, amber or white, not 'blue'");
+// Two hosts of a table of its own: what the command line makes of each one's options.
+std::string checkColour(const std::string& value) { return value == "red" || value == "blue" ? "" : "not a colour"; }
+const std::array kPaintOptions = {host::HostOption{"colour", "NAME", "the paint", &checkColour}};
+const std::array kTapeOptions = {host::HostOption{"tape", "FILE", "the tape to play", nullptr, true},
+                                 host::HostOption{"record", "FILE", "what to record"}};
+bool always() { return true; }
+int runNothing(const host::HostSettings&, const pc::MachineConfig&) { return 0; }
+const host::HostEntry kPaint = {"paint", kPaintOptions, &always, &runNothing};
+const host::HostEntry kTape = {"tape", kTapeOptions, nullptr, &runNothing, true, "tape"};
+const std::array<const host::HostEntry*, 2> kTable = {&kPaint, &kTape};
+
+TEST(KwizzoOptions, EachHostsRowNamesItsOptionsAndTheyGoOnlyWithThatHost) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const host::HostEntry* host;  // the host the options name, when there is no error
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{}, nullptr, ""},
+      {{"--colour", "red"}, nullptr, ""},
+      {{"--colour=blue", "--host", "paint"}, &kPaint, ""},
+      {{"--colour", "green"}, nullptr, "not a colour"},
+      {{"--colour"}, nullptr, "option '--colour' needs a value"},
+      {{"--tape", "t"}, &kTape, ""},
+      {{"--host", "tape", "--tape", "t", "--record", "r"}, &kTape, ""},
+      {{"--host", "tape"}, nullptr, "the tape host needs --tape FILE"},
+      {{"--record", "r"}, nullptr, "--record is an option of the tape host (--tape)"},
+      {{"--tape", "t", "--colour", "red"}, nullptr, "--colour is an option of the paint host (--host paint), not of the tape host"},
+      {{"--tape", "t", "--host", "paint"}, nullptr, "--tape runs the tape host; it cannot go with --host paint"},
+      {{"--host", "window2"}, nullptr, "this build has no 'window2' host; it has paint or tape"},
+  };
+  for (const Case& c : cases) {
+    const app::ParsedOptions parsed = app::parseOptions(c.arguments, kTable);
+    const std::string what = testing::PrintToString(c.arguments);
+    EXPECT_EQ(parsed.error, c.error) << what;
+    if (!c.error.empty()) continue;
+    EXPECT_EQ(parsed.options.host, c.host) << what;
+  }
+  const app::ParsedOptions painted = app::parseOptions({"--colour", "red", "--colour", "blue"}, kTable);
+  EXPECT_EQ(painted.options.hostSettings.get("colour"), "blue") << "the last one given counts";
+  EXPECT_EQ(painted.options.hostSettings.get("tape"), std::nullopt);
+  std::string error;
+  EXPECT_EQ(app::chooseHost(painted.options, kTable, error), &kPaint) << "the first usable host";
+  const std::string help = app::usageText(kTable);
+  EXPECT_NE(help.find("paint or tape"), std::string::npos) << help;
+  EXPECT_NE(help.find("\nThe tape host:\n  --tape FILE           the tape to play\n"), std::string::npos) << help;
 }
 
 #ifdef KWIZZO_WITH_WINDOW
@@ -176,12 +219,22 @@ TEST(KwizzoProgram, WhatComesFromOutsideIsCheckedAndShownSafely) {
       {"a keys file that is a folder", "--keys " + dir.path().string() + drives, 2, "is not a file"},
       {"a device as the keys file", "--keys /dev/zero" + drives, 2, "is not a file"},
       {"control bytes in an option", "--adapters \"$(printf 'x\\033[2Jy\\377')\"", 2, "'x\\x1B[2Jy\\xFF'"},
+      {"control bytes in --monitor", "--monitor \"$(printf 'x\\033[2J')\"", 2, "not 'x\\x1B[2J'"},
+      {"control bytes in --pictures", "--pictures \"$(printf 'x\\033[2J')\"", 2, "not 'x\\x1B[2J'"},
+      {"a right-to-left override in an option", "--adapters \"$(printf 'mono\\342\\200\\256')\"", 2,
+       "not 'mono\\u202E'"},
+      {"a --data folder that cannot be made", "--keys " + keys.string() + " --data /etc/passwd", 2,
+       "cannot make '/etc/passwd'"},
+      {"control bytes in a --data folder that cannot be made",
+       "--keys " + keys.string() + " --data \"/etc/passwd/$(printf 'x\\033[2J\\357\\273\\277')\"", 2,
+       "cannot make '/etc/passwd/x\\x1B[2J\\uFEFF'"},
   };
   for (const Case& c : cases) {
     const Result r = runCommand(kKwizzo + " " + c.arguments, dir);
     EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
     EXPECT_EQ(r.err.find('\x1B'), std::string::npos) << c.what << ": a raw escape reached the terminal";
+    EXPECT_EQ(r.err.find("\xE2\x80\xAE"), std::string::npos) << c.what << ": a raw override reached the terminal";
   }
   // A keys file of more than 16 MiB from standard input is refused, not read into memory for ever.
   const Result endless = runCommand("sh -c 'head -c 17000000 /dev/zero | " + kKwizzo + " --keys -" + drives + "'", dir);
@@ -248,6 +301,37 @@ TEST(BankProgram, BuildCheckShowAndPosition) {
   EXPECT_FALSE(kt::fs::exists(dir.path() / "bad.A"));
 }
 
+TEST(BankProgram, CheckOnASourceGivesEachWarningAtItsLine) {
+  kt::TempDir dir;
+  std::string text = "# two questions of one quiz that answer each other\ntitle: Pairs\n";
+  text += "q: On which continent is Brazil?\na: South America\nb: Africa\nc: Asia\nd: Europe\nright: a\n";
+  text += "\nq: Which is the largest country | of South America?\na: Peru\nb: Brazil\nc: Chile\nd: Bolivia\nright: b\n";
+  kt::writeFile(dir.path() / "pairs.txt", text);
+  const auto source = (dir.path() / "pairs.txt").string();
+
+  Result r = runCommand(kBank + " check " + source, dir);
+  EXPECT_EQ(r.status, 0) << "warnings do not make a source wrong: " << r.err;
+  EXPECT_NE(r.err.find(source + ":3: warning: question 1, in quiz 1: its right answer \"South America\" is given "
+                                "away by question 2 (" + source + ":10): \"America\" in its text\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find(source + ":10: warning: question 2, in quiz 1: its right answer \"Brazil\""), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.out.find(source + " (source, \"Pairs\"): good (its size is checked with --category)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("warning"), std::string::npos) << "warnings go to standard error: " << r.out;
+
+  r = runCommand(kBank + " check --category C " + source, dir);
+  EXPECT_EQ(r.status, 1) << "two questions are too few for category C";
+  EXPECT_NE(r.err.find(source + ": error: the file has 336 bytes (2 records)"), std::string::npos) << r.err;
+
+  // build gives the same warnings, at the same lines
+  r = runCommand(kBank + " build " + source + " -o " + (dir.path() / "CATEGORY.C").string() + " --force", dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find(source + ":10: warning: question 2, in quiz 1:"), std::string::npos) << r.err;
+}
+
 // A source of `count` questions "Question number <i> here?" (answers "One <i>"
 // to "Four <i>"), right a, b, c, d in turn.
 std::string tinySource(int count, const std::string& title = "Tiny") {
@@ -312,7 +396,8 @@ TEST(BankProgram, BuildTellsWhatCheckFindsAtTheLineOfTheSource) {
   const auto bank = (dir.path() / "CATEGORY.A").string();
   const Result r = runCommand(kBank + " build " + (dir.path() / "big.txt").string() + " -o " + bank, dir);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, (dir.path() / "big.txt").string() + ":2996: warning: question 500 asks the same question as question 3\n");
+  EXPECT_EQ(r.err, (dir.path() / "big.txt").string() + ":2996: warning: question 500 asks the same question as question 3 (" +
+                       (dir.path() / "big.txt").string() + ":14)\n");
   EXPECT_EQ(r.out, bank + ": 500 questions, \"Tiny\"\n");
 }
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "host/disks.h"
-#include "test_support.h"
+#include "scenario_support.h"
 
 namespace {
 
@@ -49,6 +49,27 @@ TEST(Disks, FirstRunsAtOnceAllGetOneWholeDisk) {
   }
 }
 
+TEST(Disks, ANewDiskIsFlushedIntoItsDataFolder) {
+  kt::TempDir dir;
+  const fs::path bundle = bundledFixture(dir);
+  const fs::path data = dir.folder("data");
+  const fs::path disk = data / "game-disk";
+  bool flushedWithTheDisk = false;
+  pc::setSaveFault([&](pc::SaveStep step, const fs::path& target) {
+    if (step == pc::SaveStep::SyncFolder && target == data) flushedWithTheDisk = fs::is_directory(disk);
+    return 0;
+  });
+  EXPECT_EQ(host::seedDisk(disk, {bundle}), "");
+  pc::setSaveFault(nullptr);
+  EXPECT_TRUE(flushedWithTheDisk) << "the data folder is flushed once the disk has its name there";
+
+  const fs::path second = data / "question-disk";
+  const kt::FailingSaves fault(EIO, 1, "data", pc::SaveStep::SyncFolder);
+  const std::string error = host::seedDisk(second, {bundle});
+  EXPECT_EQ(error, "cannot make " + second.string() + ": Input/output error");
+  EXPECT_EQ(fault.failures(), 1);
+}
+
 TEST(Disks, AHalfMadeDiskGetsWhatItLacksAndKeepsWhatIsThere) {
   kt::TempDir dir;
   const fs::path bundle = bundledFixture(dir);
@@ -79,18 +100,16 @@ TEST(Disks, WhatAKilledSaveLeftIsRemovedAndNothingElse) {
 
 TEST(Disks, TheDisksOfARunAreLockedUntilItEnds) {
   kt::TempDir dir;
-  host::Options options;
-  options.dataDir = dir.folder("data");
-  options.host = host::HostKind::Terminal;
+  host::DiskOptions options;
+  options.dataDir = dir.folder("data\x1B[2J\u202E");  // a name that must not act on the terminal
   std::optional<host::DiskSetup> first(host::prepareDisks(options));
   ASSERT_EQ(first->error, "");
   const host::DiskSetup second = host::prepareDisks(options);
   EXPECT_TRUE(second.inUse);
-  EXPECT_NE(second.error.find("in use by another Kwizzo"), std::string::npos) << second.error;
+  EXPECT_NE(second.error.find("data\\x1B[2J\\u202E' are in use by another Kwizzo"), std::string::npos) << second.error;
 
-  host::Options drives;
-  drives.drivesGiven = true;
-  drives.drives[1] = first->drives[0];  // the same folder, mounted as another drive
+  host::DiskOptions drives;
+  drives.drives = {dir.folder("a"), first->drives[0], kt::fs::path(), kt::fs::path()};  // the same folder as another drive
   EXPECT_TRUE(host::prepareDisks(drives).inUse) << "a --drive on a folder in use";
 
   first.reset();
@@ -130,3 +149,48 @@ TEST(Disks, TheScriptHostPlaysOnItsOwnCopiesUnlessGivenDisks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first run's settings (no sound, keys a to d, disks in A: and B:), then a
+// whole quiz of the fixture's bank answered at once, and End: a new high score.
+std::string firstRunAndAQuiz() {
+  return std::string("n\na\nb\nc\nd\nA\nB\ny\n") + kt::kToFirstQuestion + kt::quizAtStep(1) + "Space\nEnd\n";
+}
+
+}  // namespace
+
+TEST(Disks, ADriveGivenReplacesOnlyThatDrivesDefaultDisk) {
+  kt::TempDir dir;
+  kt::Disks mine;
+  kt::makeDisks(mine, std::nullopt);  // a question disk of my own: the fixture's banks
+  kt::writeFile(dir.path() / "keys", firstRunAndAQuiz());
+  const std::string keys = " --adapters mono --keys " + (dir.path() / "keys").string();
+  const fs::path data = dir.path() / "data";
+  const fs::path tmp = dir.folder("tmp");
+  const std::string environment = "TMPDIR=" + tmp.string();
+
+  // As the README has it: the question disk in B:, the game disk of the data folder in A:.
+  const Result own = kwizzo(dir, keys + " --drive B=" + mine.questions.string() + " --data " + data.string(),
+                            environment);
+  EXPECT_EQ(own.status, 0) << own.err;
+  EXPECT_EQ(kt::readFile(data / "game-disk" / "qg.dat"), "0970980991001000A:B:") << "the settings were saved on A:";
+  EXPECT_NE(kt::readFile(data / "game-disk" / "hiscore.dat"), "00") << "the new high score was saved";
+  EXPECT_FALSE(fs::exists(data / "question-disk")) << "B:'s default disk is not made when B: has a folder";
+  EXPECT_TRUE(fs::exists(data / "hard-disk" / "CATEGORY.A")) << "C: keeps its default disk";
+
+  // The script host without --data: fresh copies for the drives not given, removed afterwards.
+  const Result fresh = kwizzo(dir, keys + " --drive B=" + mine.questions.string(), environment);
+  EXPECT_EQ(fresh.status, 0) << fresh.err;
+  EXPECT_TRUE(fs::is_empty(tmp)) << "the copies are removed afterwards";
+  EXPECT_FALSE(fs::exists(fs::path(std::getenv("XDG_DATA_HOME")) / "kwizzo")) << "nor the player's own disks";
+
+  // A drive left empty on purpose, where the game starts, is said before the game begins.
+  const Result empty = kwizzo(dir, keys + " --drive A= --data " + data.string(), environment);
+  EXPECT_NE(empty.err.find("kwizzo: drive A:, where the game starts, has no disk"), std::string::npos) << empty.err;
+  const Result questionsInA =
+      kwizzo(dir, keys + " --drive A=" + mine.questions.string() + " --data " + data.string(), environment);
+  EXPECT_NE(questionsInA.err.find("holds no game disk"), std::string::npos) << questionsInA.err;
+  const Result gameInA = kwizzo(dir, keys + " --data " + data.string(), environment);
+  EXPECT_EQ(gameInA.err.find("game disk"), std::string::npos) << gameInA.err;
+}

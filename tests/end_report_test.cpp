@@ -27,7 +27,8 @@ TEST(EndReport, AFileThatCouldNotBeOpenedIsNamedWithItsCause) {
   const std::vector<Case> cases = {
       {"a missing bank", [](kt::Disks& d, std::string&) { fs::remove(d.questions / "CATEGORY.A"); },
        "could not open 'B:Category.A': there is no such file on drive B:"},
-      {"no disk in the drive", [](kt::Disks&, std::string& drives) { drives = drives.substr(0, drives.find(" --drive B")); },
+      {"no disk in the drive",
+       [](kt::Disks&, std::string& drives) { drives = drives.substr(0, drives.find(" --drive B")) + " --drive B="; },
        "there is no disk in drive B: (mount a folder with --drive B=DIR"},
       {"a bank that is a link",
        [](kt::Disks& d, std::string&) {

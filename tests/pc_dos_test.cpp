@@ -203,6 +203,43 @@ TEST_F(DosTest, ASaveThatFailsAtAnyStepKeepsTheOldFileAndTheFileOpen) {
   EXPECT_EQ(readFile(a_ / "hiscore.dat"), "77");
 }
 
+TEST_F(DosTest, ASaveIsDoneOnlyOnceItsFolderIsFlushedAfterTheRename) {
+  writeFile(a_ / "hiscore.dat", "42");
+  std::vector<pc::SaveStep> steps;
+  std::string atFolderSync;
+  pc::setSaveFault([&](pc::SaveStep step, const fs::path& target) {
+    steps.push_back(step);
+    if (step == pc::SaveStep::SyncFolder) {
+      EXPECT_EQ(target, a_) << "the folder is flushed, not the file";
+      atFolderSync = readFile(a_ / "hiscore.dat");
+    }
+    return 0;
+  });
+  pc::DosFile* file = dos_.open("hiscore.dat", "rw");
+  ASSERT_NE(file, nullptr);
+  file->write("77");
+  EXPECT_TRUE(dos_.close(file));
+  pc::setSaveFault(nullptr);
+  EXPECT_EQ(steps, (std::vector<pc::SaveStep>{pc::SaveStep::Create, pc::SaveStep::Write, pc::SaveStep::Sync,
+                                              pc::SaveStep::Rename, pc::SaveStep::SyncFolder}));
+  EXPECT_EQ(atFolderSync, "77") << "the new file is in place when its folder is flushed";
+
+  // A folder that cannot be flushed fails the save, which Retry makes again.
+  file = dos_.open("hiscore.dat", "rw");
+  file->write("88");
+  {
+    const kt::FailingSaves fault(EIO, 1, "a", pc::SaveStep::SyncFolder);
+    const pc::SaveResult saved = dos_.close(file);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.step, pc::SaveStep::SyncFolder);
+    EXPECT_EQ(saved.error, EIO);
+    EXPECT_EQ(dos_.firstOpen(), file) << "the file stays open to be saved again";
+    EXPECT_EQ(entriesIn(a_), 1u) << "no temporary file is left";
+  }
+  EXPECT_TRUE(dos_.close(file));
+  EXPECT_EQ(readFile(a_ / "hiscore.dat"), "88");
+}
+
 TEST_F(DosTest, RealDisksThatRefuseASaveReportWhy) {
   // A name that is a folder on the host: DOS sees no file, and the save cannot replace it.
   fs::create_directory(a_ / "qg.dat");

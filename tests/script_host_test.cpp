@@ -25,7 +25,8 @@ TEST(KeySpec, NamesCharactersPrefixesAndWords) {
       {"0x3920", 0x3920},   {"0xabCD", 0xABCD},
   };
   for (const auto& [text, word] : cases) {
-    const host::KeySpecResult result = host::parseKeySpec(text);
+    pc::XtKeyboard keyboard;
+    const host::KeySpecResult result = host::parseKeySpec(text, keyboard);
     ASSERT_TRUE(result.word.has_value()) << text << ": " << result.error;
     EXPECT_EQ(*result.word, word) << text;
   }
@@ -33,8 +34,9 @@ TEST(KeySpec, NamesCharactersPrefixesAndWords) {
 
 TEST(KeySpec, UnknownKeysAndCombinationsWithoutAWordAreRefused) {
   for (const char* text : {"Foo", "Ctrl-1", "Alt-Enter", "Ctrl-Up", "Shift-", "0x12", "0xGGGG", "é",
-                           "Ctrl-Alt-Del", "F11", " "}) {
-    const host::KeySpecResult result = host::parseKeySpec(text);
+                           "Ctrl-Alt-Del", "F11", " ", "Keypad5", "Alt-End"}) {
+    pc::XtKeyboard keyboard;
+    const host::KeySpecResult result = host::parseKeySpec(text, keyboard);
     EXPECT_FALSE(result.word.has_value()) << text;
     EXPECT_FALSE(result.error.empty()) << text;
   }
@@ -57,6 +59,15 @@ TEST(KeysFile, LinesCommentsDelaysAndSwaps) {
   EXPECT_EQ(file.events[5].word, 0x0423);
 }
 
+TEST(KeysFile, LockLinesToggleTheLocksForTheKeysAfterThem) {
+  const host::KeysFile file = host::parseKeysFile("a\nCapsLock\na\nA\n1\ncapslock\na\nNumLock\nKeypad1\nEnd\n");
+  ASSERT_TRUE(file.error.empty()) << file.error;
+  std::vector<std::uint16_t> words;
+  for (const host::KeyEvent& event : file.events) words.push_back(event.word);
+  EXPECT_EQ(words, (std::vector<std::uint16_t>{0x1E61, 0x1E41, 0x1E61, 0x0231, 0x1E61, 0x4F31, 0x4F00}));
+  EXPECT_EQ(file.events[1].line, 3) << "a lock line is no event";
+}
+
 TEST(KeysFile, ABadLineIsNamed) {
   const std::pair<const char*, const char*> cases[] = {
       {"a\nb\nFoo\n", "line 3: unknown key 'Foo'"},
@@ -64,6 +75,7 @@ TEST(KeysFile, ABadLineIsNamed) {
       {"+5\n", "line 1: '+5' names no key"},
       {"a b\n", "line 1: one key to a line, not 'a b'"},
       {"Ctrl-1\n", "line 1: the keyboard gives 'Ctrl-1' no key word"},
+      {"+5 CapsLock\n", "line 1: 'CapsLock' toggles a lock: it gives no key to deliver after a time"},
   };
   for (const auto& [text, error] : cases) {
     const host::KeysFile file = host::parseKeysFile(text);

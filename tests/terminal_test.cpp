@@ -10,24 +10,28 @@
 
 namespace {
 
-using host::TerminalKey;
-using Kind = TerminalKey::Kind;
+using host::HostEvent;
+using Kind = HostEvent::Kind;
 
-std::vector<TerminalKey> decode(std::string_view bytes, bool rxvt = false) {
+// The bytes decoded and typed on the PC's keyboard.
+std::vector<HostEvent> decode(std::string_view bytes, bool rxvt = false) {
   host::KeyDecoder decoder(rxvt);
-  std::vector<TerminalKey> keys;
-  decoder.feed(bytes, keys);
-  decoder.timeout(keys);
-  return keys;
+  std::vector<host::TerminalInput> inputs;
+  decoder.feed(bytes, inputs);
+  decoder.timeout(inputs);
+  pc::XtKeyboard keyboard;
+  std::vector<HostEvent> events;
+  host::typeOn(keyboard, inputs, events);
+  return events;
 }
 
-TerminalKey word(std::uint16_t w) { return {Kind::Word, w}; }
+HostEvent word(std::uint16_t w) { return {Kind::Key, w}; }
 
 TEST(KeyDecoder, BytesBecomeTheWordsOfTheOldKeyboard) {
   struct Case {
     const char* what;
     std::string bytes;
-    std::vector<TerminalKey> keys;
+    std::vector<HostEvent> keys;
     bool rxvt = false;
   };
   const Case cases[] = {
@@ -72,6 +76,10 @@ TEST(KeyDecoder, BytesBecomeTheWordsOfTheOldKeyboard) {
       {"F11 redraws", "\x1b[23~", {{Kind::Redraw, 0}}},
       {"F12 swaps the disks", "\x1b[24~", {{Kind::SwapDisks, 0}}},
       {"Ctrl-Up has no word", "\x1b[1;5A", {}},
+      {"Shift-End is the separate End key's word", "\x1b[1;2F", {word(0x4F00)}},
+      {"Shift-Ins and Shift-Del too", "\x1b[2;2~\x1b[3;2~", {word(0x5200), word(0x5300)}},
+      {"the keypad's 5", "\x1b[E\x1b[1;2E", {word(0x4C35)}},
+      {"Ctrl-Alt-a is Alt's", "\x1b\x01", {word(0x1E00)}},
       {"a letter beyond ASCII types nothing", "\xc3\xa9z", {word(0x2C7A)}},
       {"a lone Esc", "\x1b", {word(0x011B)}},
       {"keys in a row", "ab\x1b[Bc", {word(0x1E61), word(0x3062), word(0x5000), word(0x2E63)}},
@@ -84,17 +92,21 @@ TEST(KeyDecoder, BytesBecomeTheWordsOfTheOldKeyboard) {
 
 TEST(KeyDecoder, ASequenceSplitAcrossReadsWaitsForItsEnd) {
   host::KeyDecoder decoder;
-  std::vector<TerminalKey> keys;
-  decoder.feed("\x1b[1;", keys);
-  EXPECT_TRUE(keys.empty());
+  std::vector<host::TerminalInput> inputs;
+  decoder.feed("\x1b[1;", inputs);
+  EXPECT_TRUE(inputs.empty());
   EXPECT_TRUE(decoder.waiting());
-  decoder.feed("5F", keys);
-  EXPECT_EQ(keys, (std::vector<TerminalKey>{word(0x7500)}));
+  decoder.feed("5F", inputs);
+  ASSERT_EQ(inputs.size(), 1u);
+  EXPECT_EQ(inputs[0].stroke.place, pc::place::kEnd);
+  EXPECT_TRUE(inputs[0].stroke.ctrl);
   EXPECT_FALSE(decoder.waiting());
-  decoder.feed("\x1b", keys);
-  EXPECT_EQ(keys.size(), 1u) << "a lone ESC waits for the timeout";
-  decoder.timeout(keys);
-  EXPECT_EQ(keys.back(), word(0x011B));
+  decoder.feed("\x1b", inputs);
+  EXPECT_EQ(inputs.size(), 1u) << "a lone ESC waits for the timeout";
+  decoder.timeout(inputs);
+  ASSERT_EQ(inputs.size(), 2u);
+  EXPECT_EQ(inputs.back().stroke.place, pc::place::kEsc);
+  EXPECT_FALSE(inputs.back().stroke.alt);
 }
 
 pc::Adapter monoWith(std::initializer_list<std::pair<int, std::uint16_t>> cells) {

@@ -18,50 +18,6 @@ std::vector<std::uint8_t> rgbaOf(std::uint32_t rgb) {
 
 using namespace std::chrono_literals;
 using host::HostEvent;
-using host::WebKey;
-using host::WebModifiers;
-
-TEST(WebKeys, CodesAndModifiersGiveTheWordsOfThe83KeyKeyboard) {
-  constexpr WebModifiers kNone{};
-  constexpr WebModifiers kShift{true, false, false, false};
-  constexpr WebModifiers kCtrl{false, true, false, false};
-  constexpr WebModifiers kAlt{false, false, true, false};
-  constexpr WebModifiers kNumLock{false, false, false, true};
-  constexpr WebModifiers kShiftNumLock{true, false, false, true};
-  constexpr WebModifiers kCtrlAlt{false, true, true, false};
-  struct Case {
-    const char* code;
-    WebModifiers modifiers;
-    WebKey key;
-  };
-  const auto word = [](std::uint16_t w) { return WebKey{WebKey::Kind::Word, w}; };
-  const Case cases[] = {
-      {"KeyA", kNone, word(0x1E61)},        {"KeyA", kShift, word(0x1E41)},
-      {"KeyA", kCtrl, word(0x1E01)},        {"KeyA", kAlt, word(0x1E00)},
-      {"KeyA", kCtrlAlt, word(0x1E00)},     // Alt counts first, as in the BIOS
-      {"KeyY", kNone, word(0x1579)},        {"Digit1", kShift, word(0x0221)},
-      {"Digit2", kCtrl, word(0x0300)},      {"Digit1", kCtrl, {}},  // no word on the old keyboard
-      {"Space", kNone, word(0x3920)},       {"Enter", kNone, word(0x1C0D)},
-      {"NumpadEnter", kNone, word(0x1C0D)}, {"Escape", kNone, word(0x011B)},
-      {"Slash", kNone, word(0x352F)},       {"Backquote", kShift, word(0x297E)},
-      {"F1", kNone, word(0x3B00)},          {"F1", kShift, word(0x5400)},
-      {"F10", kAlt, word(0x7100)},          {"End", kNone, word(0x4F00)},
-      {"End", kCtrl, word(0x7500)},         {"End", kShift, word(0x4F00)},  // a grey key has no digit
-      {"ArrowUp", kNumLock, word(0x4800)},  {"Numpad1", kNone, word(0x4F00)},
-      {"Numpad1", kNumLock, word(0x4F31)},  {"Numpad1", kShiftNumLock, word(0x4F00)},
-      {"Numpad5", kNone, {}},               {"NumpadDecimal", kNumLock, word(0x532E)},
-      {"NumpadAdd", kNone, word(0x4E2B)},   {"NumpadMultiply", kNone, word(0x372A)},
-      {"Tab", kShift, word(0x0F00)},        {"Backspace", kCtrl, word(0x0E7F)},
-      {"Pause", kCtrl, {WebKey::Kind::CtrlBreak, 0}},
-      {"ScrollLock", kCtrl, {WebKey::Kind::CtrlBreak, 0}},
-      {"Pause", kNone, {}},                 {"F12", kNone, {WebKey::Kind::SwapDisks, 0}},
-      {"F11", kNone, {}},                   {"ShiftLeft", kShift, {}},
-      {"MetaLeft", kNone, {}},              {"", kNone, {}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(host::webKey(c.code, c.modifiers), c.key) << c.code;
-  }
-}
 
 // The page: the pictures it was handed and the sleeps it was asked for.
 class FakePage : public host::WebPage {
@@ -132,10 +88,17 @@ TEST_F(WebHostTest, WaitsSleepUntilTheDeadlineUnlessInputIsThere) {
   host_.waitForInput(host::WallClock::now() + 48h);
   EXPECT_EQ(page_.sleeps.back(), 3'600'000) << "at most an hour at a time";
 
-  EXPECT_TRUE(host_.keyPressed(host::webKey("KeyN", {})));
-  EXPECT_TRUE(host_.keyPressed(host::webKey("Pause", {false, true, false, false})));
-  EXPECT_TRUE(host_.keyPressed(host::webKey("F12", {})));
-  EXPECT_FALSE(host_.keyPressed(host::webKey("ControlLeft", {false, true, false, false})));
+  const pc::KeyLocks unlocked;
+  EXPECT_TRUE(host_.key("KeyN", true, unlocked));
+  EXPECT_TRUE(host_.key("KeyN", false, unlocked));
+  EXPECT_TRUE(host_.key("ControlLeft", true, unlocked)) << "a key of the PC's: the page keeps it";
+  EXPECT_TRUE(host_.key("Pause", true, unlocked));
+  EXPECT_TRUE(host_.key("Pause", true, unlocked)) << "held: Ctrl-Break once";
+  EXPECT_TRUE(host_.key("ControlLeft", false, unlocked));
+  EXPECT_TRUE(host_.key("F12", true, unlocked));
+  EXPECT_TRUE(host_.key("F12", true, unlocked)) << "held: the disks swap once";
+  EXPECT_FALSE(host_.key("F13", true, unlocked)) << "no key of the PC's: the browser's";
+  EXPECT_FALSE(host_.key("", true, unlocked));
   const std::size_t sleeps = page_.sleeps.size();
   const auto events = host_.waitForInput(host::WallClock::now() + 10s);
   EXPECT_EQ(page_.sleeps.size(), sleeps) << "input waiting: no sleep";

@@ -10,36 +10,23 @@
 #include "host/window/run_window.h"
 #endif
 
-namespace host {
+namespace app {
 
 namespace {
 
-bool never() { return false; }
-
+// One row a host: a new host adds its folder under src/host/ and its row here.
 constexpr std::array kHosts = {
 #ifdef KWIZZO_WITH_WINDOW
-    HostEntry{HostKind::Window, "window", &windowUsable, &runWindowHost},
+    &host::kWindowHost,
 #endif
 #ifdef KWIZZO_WITH_TERMINAL
-    HostEntry{HostKind::Terminal, "terminal", &terminalUsable, &runTerminalHost},
+    &host::kTerminalHost,
 #endif
-    HostEntry{HostKind::Script, "script", &never, &runScriptHost},
+    &host::kScriptHost,
 };
 
 }  // namespace
 
-std::span<const HostEntry> builtHosts() { return kHosts; }
+HostTable builtHosts() { return kHosts; }
 
-const HostEntry* chooseHost(const Options& options, std::string& error) {
-  for (const HostEntry& entry : kHosts) {
-    if (options.host == HostKind::Default ? entry.usableByDefault() : entry.kind == options.host) return &entry;
-  }
-  if (options.host != HostKind::Default) {
-    error = std::string("this build has no ") + hostName(options.host) + " host";
-  } else {
-    error = "no display or terminal to play in; to run headless: kwizzo --keys FILE --trace -";
-  }
-  return nullptr;
-}
-
-}  // namespace host
+}  // namespace app

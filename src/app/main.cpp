@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "host/disks.h"
 #include "app/hosts.h"
-#include "host/log.h"
 #include "app/options.h"
+#include "host/disks.h"
+#include "host/log.h"
 
 #ifndef KWIZZO_VERSION
 #define KWIZZO_VERSION "0.0.0"
@@ -23,13 +23,12 @@ int usageError(const std::string& message) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const host::ParsedOptions parsed = host::parseOptions(arguments);
+  const app::HostTable hosts = app::builtHosts();
+  const app::ParsedOptions parsed = app::parseOptions(arguments, hosts);
   if (!parsed.error.empty()) return usageError(parsed.error);
-  const host::Options& options = parsed.options;
+  const app::Options& options = parsed.options;
   if (options.help) {
-    std::vector<std::string> names;
-    for (const host::HostEntry& entry : host::builtHosts()) names.emplace_back(entry.name);
-    std::cout << host::usageText(names);
+    std::cout << app::usageText(hosts);
     return 0;
   }
   if (options.version) {
@@ -37,20 +36,26 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::string error;
-  const host::HostEntry* chosen = host::chooseHost(options, error);
+  const host::HostEntry* chosen = app::chooseHost(options, hosts, error);
   if (chosen == nullptr) return usageError(error);
 
-  const host::DiskSetup disks = host::prepareDisks(options);
+  host::setLogFile(options.logFile.value_or(host::defaultLogFile()));
+  host::DiskOptions diskOptions = options.disks;
+  diskOptions.freshCopies = chosen->freshCopies;
+  const host::DiskSetup disks = host::prepareDisks(diskOptions);
   if (!disks.error.empty()) {
     std::cerr << "kwizzo: " << disks.error << '\n';
-    return disks.inUse ? host::kUsageError : 1;
+    host::logLine("the disks cannot be set up: " + disks.error);
+    return host::kUsageError;
+  }
+  if (const std::string warning = host::gameDiskWarning(disks, options.currentDrive); !warning.empty()) {
+    std::cerr << "kwizzo: " << warning << '\n';
+    host::logLine(warning);
   }
   pc::MachineConfig config;
   config.monoAdapter = options.monoAdapter;
   config.colourAdapter = options.colourAdapter;
   config.drives = disks.drives;
   config.currentDrive = options.currentDrive;
-
-  host::setLogFile(options.logFile.value_or(host::defaultLogFile()));
-  return chosen->run(options, config);
+  return chosen->run(options.hostSettings, config);
 }

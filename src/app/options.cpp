@@ -1,60 +1,33 @@
 #include "app/options.h"
 
 #include <cctype>
-
-#include "host/quote.h"
 #include <system_error>
 
-namespace host {
+#include "host/quote.h"
 
-const char* hostName(HostKind kind) {
-  switch (kind) {
-    case HostKind::Script: return "script";
-    case HostKind::Terminal: return "terminal";
-    case HostKind::Window: return "window";
-    case HostKind::Default: break;
-  }
-  return "default";
-}
-
-std::string usageText(const std::vector<std::string>& hostNames) {
-  std::string names;
-  for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    names += (i == 0 ? "" : i + 1 == hostNames.size() ? " or " : ", ") + hostNames[i];
-  }
-  std::string text =
-    "Usage: kwizzo [OPTION]...\n"
-    "Play Kwizzo, the timed multiple-choice quiz game, on a virtual PC.\n"
-    "\n"
-    "Hosts:\n"
-    "  --host NAME           " + names + "\n"
-    "  --keys FILE           run headless from a keys file (- for standard input);\n"
-    "                        implies --host script\n"
-    "  --trace FILE          with --keys: write the trace as JSON Lines (- for\n"
-    "                        standard output)\n"
-    "  --wav FILE            with --keys: write the speaker's sound as a WAV file\n"
-    "  --shots DIR           with --keys: write each screen of the trace as a PNG in DIR\n"
-    "  --pictures KIND       the terminal's colour pictures: auto (default), sixel,\n"
-    "                        kitty, iterm or symbols\n"
-    "\n"
-    "The virtual PC:\n"
-    "  --adapters KIND       display adapters fitted: mono, colour or both (default)\n"
-    "  --monitor COLOUR      the window's monochrome monitor: green (default), amber\n"
-    "                        or white\n"
-    "  --drive X=DIR         mount folder DIR as drive X (A to D); repeatable; any\n"
-    "                        --drive replaces the default disks\n"
-    "  --current-drive X     the drive the game starts on (default A)\n"
-    "  --data DIR            where your own disks live (default\n"
-    "                        $XDG_DATA_HOME/kwizzo, else ~/.local/share/kwizzo)\n"
-    "  --log FILE            the interactive hosts' log (default\n"
-    "                        $XDG_STATE_HOME/kwizzo/kwizzo.log, else ~/.local/state/...)\n"
-    "\n"
-    "  --help                show this help and exit\n"
-    "  --version             show the version and exit\n";
-  return text;
-}
+namespace app {
 
 namespace {
+
+using host::quote;
+
+// The names of the hosts, as --help and the messages list them: "a, b or c".
+std::string hostNames(HostTable hosts) {
+  std::string names;
+  for (std::size_t i = 0; i < hosts.size(); ++i) {
+    names += std::string(i == 0 ? "" : i + 1 == hosts.size() ? " or " : ", ") + hosts[i]->name;
+  }
+  return names;
+}
+
+// One option of --help: the option and its value in 22 columns, the text
+// beside it, further lines of the text under it.
+std::string helpLine(const std::string& option, const std::string& text) {
+  std::string line = "  " + option;
+  line += line.size() < 24 ? std::string(24 - line.size(), ' ') : "\n" + std::string(24, ' ');
+  for (const char c : text) line += c == '\n' ? "\n" + std::string(24, ' ') : std::string(1, c);
+  return line + "\n";
+}
 
 std::optional<char> driveLetter(const std::string& text) {
   if (text.size() != 1 && !(text.size() == 2 && text[1] == ':')) return std::nullopt;
@@ -63,15 +36,89 @@ std::optional<char> driveLetter(const std::string& text) {
   return letter;
 }
 
+// The host option named `name`, and the host it belongs to.
+std::pair<const host::HostEntry*, const host::HostOption*> hostOption(HostTable hosts, const std::string& name) {
+  for (const host::HostEntry* entry : hosts) {
+    for (const host::HostOption& option : entry->options) {
+      if (name == std::string("--") + option.name) return {entry, &option};
+    }
+  }
+  return {nullptr, nullptr};
+}
+
+// The option of `entry` that runs it without --host, as the messages name it.
+std::string howToRun(const host::HostEntry& entry) {
+  for (const host::HostOption& option : entry.options) {
+    if (option.choosesHost) return std::string("--") + option.name;
+  }
+  return std::string("--host ") + entry.name;
+}
+
+// Whether the options given go with `chosen`: its required option is there,
+// and no other host's option was given.
+std::string checkHostOptions(const Options& o, const host::HostEntry& chosen) {
+  for (const auto& [entry, name] : o.hostOptionsGiven) {
+    if (entry != &chosen) {
+      return name + " is an option of the " + entry->name + " host (" + howToRun(*entry) + "), not of the " +
+             chosen.name + " host";
+    }
+  }
+  if (chosen.requiredOption != nullptr && !o.hostSettings.get(chosen.requiredOption)) {
+    for (const host::HostOption& option : chosen.options) {
+      if (option.name == std::string_view(chosen.requiredOption)) {
+        return std::string("the ") + chosen.name + " host needs --" + option.name + " " + option.value;
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
-ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
+std::string usageText(HostTable hosts) {
+  std::string text =
+    "Usage: kwizzo [OPTION]...\n"
+    "Play Kwizzo, the timed multiple-choice quiz game, on a virtual PC.\n"
+    "\n"
+    "Hosts:\n" +
+    helpLine("--host NAME", hostNames(hosts) + "; without it, the first of them\nthat can run here");
+  for (const host::HostEntry* entry : hosts) {
+    if (entry->options.empty()) continue;
+    text += std::string("\nThe ") + entry->name + " host:\n";
+    for (const host::HostOption& option : entry->options) {
+      text += helpLine(std::string("--") + option.name + " " + option.value, option.help);
+    }
+  }
+  text +=
+    "\n"
+    "The virtual PC:\n"
+    "  --adapters KIND       display adapters fitted: mono, colour or both (default)\n"
+    "  --drive X=DIR         mount folder DIR as drive X (A to D) in place of its\n"
+    "                        default disk; X= leaves the drive empty; repeatable\n"
+    "  --current-drive X     the drive the game starts on (default A)\n"
+    "  --data DIR            where your own disks live (default\n"
+    "                        $XDG_DATA_HOME/kwizzo, else ~/.local/share/kwizzo)\n"
+    "  --log FILE            the interactive hosts' log (default\n"
+    "                        $XDG_STATE_HOME/kwizzo/kwizzo.log, else ~/.local/state/...)\n"
+    "\n"
+    "  --help                show this help and exit\n"
+    "  --version             show the version and exit\n"
+    "\n"
+    "Exit status: the program's own (0, 1 after Ctrl-Break, 2 after Abort at a disk\n"
+    "error, 3 after a missing file); 2 when kwizzo cannot start or write what was\n"
+    "asked for.\n";
+  return text;
+}
+
+ParsedOptions parseOptions(const std::vector<std::string>& arguments, HostTable hosts) {
   ParsedOptions parsed;
   Options& o = parsed.options;
   auto fail = [&](std::string message) {
     parsed.error = std::move(message);
     return parsed;
   };
+  const host::HostEntry* chosenByOption = nullptr;
+  std::string choosingOption;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string name = arguments[i];
     std::optional<std::string> value;
@@ -92,33 +139,33 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       o.version = true;
       continue;
     }
-    static const std::vector<std::string> kWithValue = {
-        "--host", "--keys", "--trace", "--wav", "--shots", "--adapters", "--monitor", "--drive", "--current-drive",
-        "--data", "--log", "--pictures"};
+    if (const auto [entry, option] = hostOption(hosts, name); entry != nullptr) {
+      const auto v = takeValue();
+      if (!v) return fail("option " + quote(name) + " needs a value");
+      if (option->check != nullptr) {
+        if (std::string error = option->check(*v); !error.empty()) return fail(error);
+      }
+      o.hostSettings.set(option->name, *v);
+      o.hostOptionsGiven.emplace_back(entry, name);
+      if (option->choosesHost && chosenByOption == nullptr) {
+        chosenByOption = entry;
+        choosingOption = name;
+      }
+      continue;
+    }
+    static const std::vector<std::string> kWithValue = {"--host", "--adapters", "--drive", "--current-drive",
+                                                        "--data", "--log"};
     bool known = false;
     for (const auto& option : kWithValue) known = known || option == name;
     if (!known) return fail("unknown option " + quote(arguments[i]));
     const auto v = takeValue();
     if (!v) return fail("option " + quote(name) + " needs a value");
     if (name == "--host") {
-      if (*v == "script") {
-        o.host = HostKind::Script;
-      } else if (*v == "terminal") {
-        o.host = HostKind::Terminal;
-      } else if (*v == "window") {
-        o.host = HostKind::Window;
-      } else {
-        return fail("--host takes terminal, window or script, not " + quote(*v));
+      o.host = nullptr;
+      for (const host::HostEntry* entry : hosts) {
+        if (*v == entry->name) o.host = entry;
       }
-    } else if (name == "--keys") {
-      o.keysFile = *v;
-    } else if (name == "--trace") {
-      o.traceFile = *v;
-    } else if (name == "--wav") {
-      o.wavFile = *v;
-    } else if (name == "--shots") {
-      if (v->empty()) return fail("--shots needs a folder");
-      o.shotsDir = *v;
+      if (o.host == nullptr) return fail("this build has no " + quote(*v) + " host; it has " + hostNames(hosts));
     } else if (name == "--adapters") {
       if (*v == "mono") {
         o.monoAdapter = true;
@@ -131,51 +178,61 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       } else {
         return fail("--adapters takes mono, colour or both, not " + quote(*v));
       }
-    } else if (name == "--monitor") {
-      const auto monitor = monitorNamed(*v);
-      if (!monitor) return fail("--monitor takes green, amber or white, not '" + *v + "'");
-      o.monitor = *monitor;
     } else if (name == "--drive") {
       const auto eq = v->find('=');
       const auto letter = driveLetter(v->substr(0, eq));
-      if (eq == std::string::npos || !letter || eq + 1 == v->size()) {
+      if (eq == std::string::npos || !letter) {
         return fail("--drive takes X=DIR with X from A to D, not " + quote(*v));
       }
       std::filesystem::path folder = v->substr(eq + 1);
       std::error_code error;
-      if (!std::filesystem::is_directory(folder, error)) {
+      if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
         return fail("--drive " + quote(*v) + ": no such folder");
       }
-      o.drives[static_cast<std::size_t>(*letter - 'A')] = folder;
-      o.drivesGiven = true;
+      o.disks.drives[static_cast<std::size_t>(*letter - 'A')] = folder;
     } else if (name == "--current-drive") {
       const auto letter = driveLetter(*v);
       if (!letter) return fail("--current-drive takes a drive from A to D, not " + quote(*v));
       o.currentDrive = *letter;
     } else if (name == "--data") {
       if (v->empty()) return fail("--data needs a folder");
-      o.dataDir = *v;
+      o.disks.dataDir = *v;
     } else if (name == "--log") {
       if (v->empty()) return fail("--log needs a file");
       o.logFile = *v;
-    } else if (name == "--pictures") {
-      if (*v != "auto" && *v != "sixel" && *v != "kitty" && *v != "iterm" && *v != "symbols") {
-        return fail("--pictures takes auto, sixel, kitty, iterm or symbols, not '" + *v + "'");
+    }
+  }
+  if (chosenByOption != nullptr) {
+    if (o.host != nullptr && o.host != chosenByOption) {
+      return fail(choosingOption + " runs the " + chosenByOption->name + " host; it cannot go with --host " +
+                  o.host->name);
+    }
+    o.host = chosenByOption;
+  }
+  if (o.host != nullptr) {
+    if (std::string error = checkHostOptions(o, *o.host); !error.empty()) return fail(error);
+  } else {
+    // Which host runs is known only once it is chosen; an option of one that is
+    // never chosen without being asked for cannot be meant.
+    for (const auto& [entry, optionName] : o.hostOptionsGiven) {
+      if (entry->usableByDefault == nullptr) {
+        return fail(optionName + " is an option of the " + entry->name + " host (" + howToRun(*entry) + ")");
       }
-      o.pictures = *v;
     }
   }
-  if (o.keysFile) {
-    if (o.host != HostKind::Default && o.host != HostKind::Script) {
-      return fail("--keys runs the script host; it cannot go with another --host");
-    }
-    o.host = HostKind::Script;
-  }
-  if ((o.traceFile || o.wavFile || o.shotsDir) && o.host != HostKind::Script) {
-    return fail("--trace, --wav and --shots go with --keys");
-  }
-  if (o.host == HostKind::Script && !o.keysFile) return fail("the script host needs --keys FILE");
   return parsed;
 }
 
-}  // namespace host
+const host::HostEntry* chooseHost(const Options& options, HostTable hosts, std::string& error) {
+  if (options.host != nullptr) return options.host;
+  for (const host::HostEntry* entry : hosts) {
+    if (entry->usableByDefault == nullptr || !entry->usableByDefault()) continue;
+    // Another host's options (--pictures when a window opens) wait for a run in that host.
+    if (entry->requiredOption != nullptr && !options.hostSettings.get(entry->requiredOption)) continue;
+    return entry;
+  }
+  error = "no display or terminal to play in; to run headless: kwizzo --keys FILE --trace -";
+  return nullptr;
+}
+
+}  // namespace app

@@ -1,38 +1,32 @@
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "host/render/monitor_colours.h"
+#include "host/disks.h"
+#include "host/exit_status.h"
+#include "host/host_entry.h"
 
-namespace host {
+namespace app {
 
-enum class HostKind { Default, Script, Terminal, Window };
-
-// The name --host takes for a host.
-const char* hostName(HostKind kind);
-
-// The exit status of a bad command line or keys file.
-inline constexpr int kUsageError = 2;
+// The hosts a build has, in the order the default choice tries them.
+using HostTable = std::span<const host::HostEntry* const>;
 
 struct Options {
-  HostKind host = HostKind::Default;
-  std::optional<std::string> keysFile;   // "-" is standard input
-  std::optional<std::string> traceFile;  // "-" is standard output
-  std::optional<std::string> wavFile;
-  std::optional<std::filesystem::path> shotsDir;  // a PNG of each screen of the trace
+  // The host --host names or an option of its own chose (--keys); nullptr: the
+  // first one usable here.
+  const host::HostEntry* host = nullptr;
+  host::HostSettings hostSettings;  // the hosts' own options, by name
+  // Each host option given, with the host it belongs to.
+  std::vector<std::pair<const host::HostEntry*, std::string>> hostOptionsGiven;
   bool monoAdapter = true;
   bool colourAdapter = true;
-  Monitor monitor = Monitor::Green;  // how the window shows the monochrome adapter
-  std::array<std::optional<std::filesystem::path>, 4> drives{};
-  bool drivesGiven = false;
+  host::DiskOptions disks;  // --drive and --data
   char currentDrive = 'A';
-  std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> logFile;
-  std::string pictures = "auto";  // the terminal's colour pictures: auto, sixel, kitty, iterm or symbols
   bool help = false;
   bool version = false;
 };
@@ -42,9 +36,13 @@ struct ParsedOptions {
   std::string error;  // empty when the command line was understood
 };
 
-ParsedOptions parseOptions(const std::vector<std::string>& arguments);
+ParsedOptions parseOptions(const std::vector<std::string>& arguments, HostTable hosts);
 
-// The --help text, listing the hosts this build has.
-std::string usageText(const std::vector<std::string>& hostNames);
+// The host to run: the one asked for, or the first usable here; nullptr, with
+// the reason, when there is none or the options do not go with it.
+const host::HostEntry* chooseHost(const Options& options, HostTable hosts, std::string& error);
 
-}  // namespace host
+// The --help text, with the hosts this build has and their options.
+std::string usageText(HostTable hosts);
+
+}  // namespace app

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "host/quote.h"
+
 namespace host {
 
 FolderLocks::~FolderLocks() {
@@ -22,14 +24,14 @@ FolderLocks::Result FolderLocks::lock(const std::filesystem::path& folder, std::
   if (std::find(held_.begin(), held_.end(), key) != held_.end()) return Result::Locked;
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    error = "cannot open " + folder.string() + ": " + std::strerror(errno);
+    error = "cannot open " + quote(folder.string()) + ": " + std::strerror(errno);
     return Result::Failed;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int cause = errno;
     ::close(fd);
     if (cause == EWOULDBLOCK) return Result::InUse;
-    error = "cannot lock " + folder.string() + ": " + std::strerror(cause);
+    error = "cannot lock " + quote(folder.string()) + ": " + std::strerror(cause);
     return Result::Failed;
   }
   fds_.push_back(fd);

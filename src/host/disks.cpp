@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 #include <vector>
 
+#include "host/quote.h"
 #include "pc/dos.h"
 
 #ifndef KWIZZO_BUNDLED_DISKS
@@ -26,8 +29,9 @@ bool isBundle(const fs::path& dir) {
 }
 
 // Copies each file of `sources` that `disk` lacks (by its name, as DOS matches
-// names: without regard to case), each one whole or not at all.
-std::string copyMissing(const fs::path& disk, const std::vector<fs::path>& sources) {
+// names: without regard to case), each one whole or not at all. Messages call
+// the disk `shownAs`: the folder it is being made in goes away afterwards.
+std::string copyMissing(const fs::path& disk, const std::vector<fs::path>& sources, const fs::path& shownAs) {
   pc::Dos dos;
   dos.mount('A', disk);
   std::error_code error;
@@ -42,10 +46,10 @@ std::string copyMissing(const fs::path& disk, const std::vector<fs::path>& sourc
       std::ifstream in(entry.path(), std::ios::binary);
       const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       if (in.bad() || !pc::saveAtomically(disk / name, bytes)) {
-        return "cannot copy " + entry.path().string() + " to " + disk.string();
+        return "cannot copy " + quote(entry.path().string()) + " to " + quote(shownAs.string());
       }
     }
-    if (error) return "cannot read " + source.string() + ": " + error.message();
+    if (error) return "cannot read " + quote(source.string()) + ": " + error.message();
   }
   return {};
 }
@@ -66,22 +70,29 @@ std::string seedDisk(const fs::path& disk, const std::vector<fs::path>& sources)
   std::error_code error;
   if (!fs::exists(disk, error)) {
     std::string pattern = disk.string() + ".new.XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) return "cannot make a folder beside " + disk.string();
+    if (::mkdtemp(pattern.data()) == nullptr) return "cannot make a folder beside " + quote(disk.string()) + ": " + std::strerror(errno);
     const fs::path partial = pattern;
-    std::string failure = copyMissing(partial, sources);
+    std::string failure = copyMissing(partial, sources, disk);
     fs::permissions(partial, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec,
                     error);
     if (failure.empty()) {
       fs::rename(partial, disk, error);
       // Another start made the disk first: its copy is as good as ours.
-      if (error && !fs::is_directory(disk)) failure = "cannot make " + disk.string() + ": " + error.message();
+      if (error && !fs::is_directory(disk)) failure = "cannot make " + quote(disk.string()) + ": " + error.message();
+    }
+    // The new disk's name, flushed as a save's is, so that a power cut
+    // cannot take back a disk the game has begun to play on.
+    if (failure.empty()) {
+      if (const int unsynced = pc::syncFolder(disk.parent_path())) {
+        failure = "cannot make " + disk.string() + ": " + std::system_category().message(unsynced);
+      }
     }
     removeTree(partial);
     if (!failure.empty()) return failure;
   }
-  if (!fs::is_directory(disk, error)) return disk.string() + " is not a folder";
-  return copyMissing(disk, sources);
+  if (!fs::is_directory(disk, error)) return quote(disk.string()) + " is not a folder";
+  return copyMissing(disk, sources, disk);
 }
 
 void removeAbandonedSaves(const fs::path& folder) {
@@ -134,7 +145,7 @@ bool lockFolder(DiskSetup& setup, const fs::path& folder) {
       return true;
     case FolderLocks::Result::InUse:
       setup.inUse = true;
-      setup.error = "the disks in " + folder.string() + " are in use by another Kwizzo";
+      setup.error = "the disks in " + quote(folder.string()) + " are in use by another Kwizzo";
       return false;
     case FolderLocks::Result::Failed:
       setup.error = error;
@@ -145,52 +156,68 @@ bool lockFolder(DiskSetup& setup, const fs::path& folder) {
 
 }  // namespace
 
-DiskSetup prepareDisks(const Options& options) {
-  DiskSetup setup;
-  if (options.drivesGiven) {
-    setup.drives = options.drives;
+namespace {
+
+// The default disks of drives A: to C:, by their folders under the data folder.
+constexpr std::array<const char*, 3> kDefaultDisks = {"game-disk", "question-disk", "hard-disk"};
+
+// Makes the default disks of the drives that were given no folder of their own.
+bool seedDefaultDisks(DiskSetup& setup, const DiskOptions& options) {
+  const auto bundle = bundledDisksDir();
+  if (!bundle) {
+    setup.error = "cannot find the bundled disks; mount your own with --drive X=DIR";
+    return false;
+  }
+  fs::path data;
+  if (options.dataDir) {
+    data = *options.dataDir;
+  } else if (options.freshCopies) {
+    std::string pattern = (fs::temp_directory_path() / "kwizzo-disks-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      setup.error = "cannot make a temporary folder for the disks: " + std::string(std::strerror(errno));
+      return false;
+    }
+    data = pattern;
+    setup.temporaryRoot = data;
   } else {
-    const auto bundle = bundledDisksDir();
-    if (!bundle) {
-      setup.error = "cannot find the bundled disks; mount your own with --drive X=DIR";
-      return setup;
+    data = defaultDataDir();
+  }
+  std::error_code error;
+  fs::create_directories(data, error);
+  if (error) {
+    setup.error = "cannot make " + quote(data.string()) + ": " + error.message();
+    return false;
+  }
+  // Held while the disks are made, so that two first runs take turns.
+  if (!lockFolder(setup, data)) return false;
+  const fs::path game = *bundle / "game-disk";
+  const fs::path questions = *bundle / "question-disk";
+  const std::array<std::vector<fs::path>, 3> sources = {{{game}, {questions}, {game, questions}}};
+  for (std::size_t i = 0; i < kDefaultDisks.size(); ++i) {
+    if (options.drives[i]) continue;
+    const fs::path disk = data / kDefaultDisks[i];
+    if (std::string failure = seedDisk(disk, sources[i]); !failure.empty()) {
+      setup.error = std::move(failure);
+      return false;
     }
-    fs::path data;
-    if (options.dataDir) {
-      data = *options.dataDir;
-    } else if (options.host == HostKind::Script) {
-      std::string pattern = (fs::temp_directory_path() / "kwizzo-disks-XXXXXX").string();
-      if (::mkdtemp(pattern.data()) == nullptr) {
-        setup.error = "cannot make a temporary folder for the disks";
-        return setup;
-      }
-      data = pattern;
-      setup.temporaryRoot = data;
+    setup.drives[i] = disk;
+  }
+  return true;
+}
+
+}  // namespace
+
+DiskSetup prepareDisks(const DiskOptions& options) {
+  DiskSetup setup;
+  bool defaultsWanted = false;
+  for (std::size_t i = 0; i < kDefaultDisks.size(); ++i) defaultsWanted = defaultsWanted || !options.drives[i];
+  if (defaultsWanted && !seedDefaultDisks(setup, options)) return setup;
+  for (std::size_t i = 0; i < options.drives.size(); ++i) {
+    if (!options.drives[i]) continue;
+    if (options.drives[i]->empty()) {
+      setup.drives[i].reset();
     } else {
-      data = defaultDataDir();
-    }
-    std::error_code error;
-    fs::create_directories(data, error);
-    if (error) {
-      setup.error = "cannot make " + data.string() + ": " + error.message();
-      return setup;
-    }
-    // Held while the disks are made, so that two first runs take turns.
-    if (!lockFolder(setup, data)) return setup;
-    const fs::path game = *bundle / "game-disk";
-    const fs::path questions = *bundle / "question-disk";
-    const std::array<std::pair<const char*, std::vector<fs::path>>, 3> disks = {{
-        {"game-disk", {game}},
-        {"question-disk", {questions}},
-        {"hard-disk", {game, questions}},
-    }};
-    for (std::size_t i = 0; i < disks.size(); ++i) {
-      const fs::path disk = data / disks[i].first;
-      if (std::string failure = seedDisk(disk, disks[i].second); !failure.empty()) {
-        setup.error = std::move(failure);
-        return setup;
-      }
-      setup.drives[i] = disk;
+      setup.drives[i] = options.drives[i];
     }
   }
   for (const auto& drive : setup.drives) {
@@ -199,6 +226,23 @@ DiskSetup prepareDisks(const Options& options) {
     removeAbandonedSaves(*drive);
   }
   return setup;
+}
+
+std::string gameDiskWarning(const DiskSetup& setup, char currentDrive) {
+  const auto& folder = setup.drives[static_cast<std::size_t>(currentDrive - 'A')];
+  const std::string drive = std::string(1, currentDrive) + ":";
+  if (!folder) {
+    return "drive " + drive + ", where the game starts, has no disk: the game can neither read nor save its "
+           "settings and the high score";
+  }
+  pc::Dos dos;
+  dos.mount('A', *folder);
+  for (const char* name : {"qg.dat", "hiscore.dat", "qg.fnt"}) {
+    if (dos.find(*pc::parseDosName(name))) return {};
+  }
+  return "drive " + drive + " (" + quote(folder->string()) +
+         "), where the game starts, holds no game disk (no qg.dat, hiscore.dat or qg.fnt): the game starts "
+         "as on a first run, and the colour title has no font";
 }
 
 }  // namespace host

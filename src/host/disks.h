@@ -6,7 +6,6 @@
 #include <string>
 
 #include "host/disk_lock.h"
-#include "app/options.h"
 
 namespace host {
 
@@ -25,13 +24,28 @@ struct DiskSetup {
   FolderLocks locks;
 };
 
-// The player's own disks, kept under the data folder:
+// What a run asks of its disks.
+struct DiskOptions {
+  // A folder for a drive replaces that drive's default disk; an empty path
+  // leaves the drive empty.
+  std::array<std::optional<std::filesystem::path>, 4> drives{};
+  std::optional<std::filesystem::path> dataDir;  // where the player's own disks are
+  // Without a data folder, the default disks are fresh copies in a temporary
+  // folder rather than the player's own (the script host).
+  bool freshCopies = false;
+};
+
+// The default disks, kept under the data folder:
 //   A: game-disk, B: question-disk, C: hard-disk (both sets of files), D: nothing.
 // Each is made from the bundled disks the first time it is used, and a bundled
 // file missing from it is put back; the game then changes only these copies.
-// Explicit --drive mounts replace them all. The script host, unless given
-// --data or --drive, plays on fresh copies in a temporary folder.
-DiskSetup prepareDisks(const Options& options);
+// A drive given its own folder keeps it, and its default disk is not made.
+DiskSetup prepareDisks(const DiskOptions& options);
+
+// A line that warns when the drive the game starts on holds no game disk (no
+// folder, or none of the game disk's files): the game would find no settings,
+// high score or title font there. Empty when it does.
+std::string gameDiskWarning(const DiskSetup& setup, char currentDrive);
 
 std::filesystem::path defaultDataDir();
 

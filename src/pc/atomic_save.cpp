@@ -68,6 +68,19 @@ int writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
 
 void setSaveFault(SaveFault fault) { gSaveFault = std::move(fault); }
 
+int syncFolder(const fs::path& folder) {
+  if (const int error = injectedFault(SaveStep::SyncFolder, folder)) return error;
+  const fs::path path = folder.empty() ? fs::path(".") : folder;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = ::fsync(fd) == 0 ? 0 : errno;
+  // A file system that cannot flush a folder on its own flushes it with the
+  // files in it: nothing more can be done there.
+  if (error == EINVAL || error == ENOTSUP) error = 0;
+  ::close(fd);
+  return error;
+}
+
 SaveResult saveAtomically(const fs::path& target, const std::vector<std::uint8_t>& bytes) {
   std::string temporary = temporaryPattern(target);
   if (const int error = injectedFault(SaveStep::Create, target)) return {SaveStep::Create, error};
@@ -89,6 +102,7 @@ SaveResult saveAtomically(const fs::path& target, const std::vector<std::uint8_t
   error = injectedFault(SaveStep::Rename, target);
   if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) return failed(SaveStep::Rename, error, false);
+  if (const int unsynced = syncFolder(target.parent_path())) return {SaveStep::SyncFolder, unsynced};
   return {};
 }
 

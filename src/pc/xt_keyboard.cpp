@@ -110,6 +110,43 @@ constexpr std::array<std::uint8_t, 47> kScanOf = {
 
 static_assert(kUnshifted.size() == kScanOf.size() && kShifted.size() == kScanOf.size());
 
+
+constexpr bool isLetter(std::uint8_t scan) {
+  return (scan >= 0x10 && scan <= 0x19) || (scan >= 0x1E && scan <= 0x26) || (scan >= 0x2C && scan <= 0x32);
+}
+
+constexpr bool isLockKey(KeyPlace place) {
+  return place == place::kCapsLock || place == place::kNumLock || place == place::kScrollLock;
+}
+
+constexpr bool isShiftKey(KeyPlace place) {
+  return place == place::kLeftShift || place == place::kRightShift || place == place::kCtrl ||
+         place == place::kRightCtrl || place == place::kAlt || place == place::kRightAlt;
+}
+
+// The keypad's keys whose meaning Num Lock and Shift choose: 7 8 9 4 5 6 1 2 3 0 and the point.
+constexpr bool isKeypad(KeyPlace place) {
+  return place.prefix == 0 && place.scan >= 0x47 && place.scan <= 0x53 && place.scan != 0x4A &&
+         place.scan != 0x4E;
+}
+
+// The digit of a keypad key, for a character typed by its code with Alt held; -1 for other keys.
+int keypadDigit(KeyPlace place) {
+  constexpr std::array<int, 13> kDigits = {7, 8, 9, -1, 4, 5, 6, -1, 1, 2, 3, 0, -1};  // 47 to 53
+  if (!isKeypad(place)) return -1;
+  return kDigits[place.scan - 0x47];
+}
+
+// The newer keyboards' separate cursor keys (their E0 forms of the keypad's places).
+constexpr bool isGreyCursorKey(KeyPlace place) {
+  return place.prefix == place::kExtended && isKeypad(KeyPlace{place.scan}) && place.scan != 0x4C;
+}
+
+std::size_t heldIndex(KeyPlace place) {
+  const std::size_t group = place.prefix == place::kExtended ? 1 : place.prefix == 0 ? 0 : 2;
+  return group * 0x100 + place.scan;
+}
+
 }  // namespace
 
 std::optional<std::uint16_t> xtKeyWord(std::uint8_t scanCode, KeyModifier modifier) {
@@ -128,12 +165,116 @@ std::optional<std::uint16_t> xtKeyWord(std::uint8_t scanCode, KeyModifier modifi
 
 std::optional<KeyStroke> strokeForCharacter(char character) {
   if (const auto at = kUnshifted.find(character); at != std::string_view::npos) {
-    return KeyStroke{kScanOf[at], false};
+    return KeyStroke{KeyPlace{kScanOf[at]}, false};
   }
   if (const auto at = kShifted.find(character); at != std::string_view::npos) {
-    return KeyStroke{kScanOf[at], true};
+    return KeyStroke{KeyPlace{kScanOf[at]}, true};
   }
   return std::nullopt;
+}
+
+bool XtKeyboard::held(KeyPlace place) const { return held_.test(heldIndex(place)); }
+
+void XtKeyboard::setHeld(KeyPlace place, bool down) { held_.set(heldIndex(place), down); }
+
+std::optional<std::uint16_t> XtKeyboard::press(KeyPlace place) {
+  const bool repeat = held(place);
+  setHeld(place, true);
+  return word(place, repeat);
+}
+
+std::optional<std::uint16_t> XtKeyboard::word(KeyPlace place, bool repeat) {
+  if (isShiftKey(place)) return std::nullopt;
+  const bool alt = altHeld();
+  const bool ctrl = ctrlHeld();
+  const bool shift = shiftHeld();
+  const bool breakKey = place == place::kCtrlPause ||
+                        ((place == place::kScrollLock || place == place::kPause) && ctrl);
+  if (breakKey && !alt) {
+    if (repeat) return std::nullopt;
+    return kCtrlBreakWord;
+  }
+  if (place == place::kPause) return std::nullopt;
+  if (isLockKey(place)) {
+    // With Ctrl held the lock keys are keys of the Ctrl state: Num Lock the
+    // PC's pause, Scroll Lock Ctrl-Break, Caps Lock nothing.
+    if (ctrl || repeat) return std::nullopt;
+    if (place == place::kCapsLock) locks_.caps = !locks_.caps;
+    if (place == place::kNumLock) locks_.num = !locks_.num;
+    if (place == place::kScrollLock) locks_.scroll = !locks_.scroll;
+    return std::nullopt;
+  }
+  if (alt) {
+    if (const int digit = keypadDigit(place); digit >= 0) {
+      altCode_ = (altCode_ * 10 + digit) % 256;
+      return std::nullopt;
+    }
+    altCode_ = 0;  // any other key spoils the code typed so far
+    if (place.prefix != 0) return std::nullopt;
+    return xtKeyWord(place.scan, KeyModifier::Alt);
+  }
+  if (ctrl) {
+    if (place == place::kPrintScreen) return xtKeyWord(scan::kPrintScreen, KeyModifier::Ctrl);
+    if (place == place::kKeypadEnter) return xtKeyWord(scan::kEnter, KeyModifier::Ctrl);
+    if (place.prefix != 0 && !isGreyCursorKey(place)) return std::nullopt;
+    return xtKeyWord(place.scan, KeyModifier::Ctrl);
+  }
+  const bool insert = place == place::kInsert || (place == place::kKeypad0 && shift == locks_.num);
+  if (insert) {
+    if (repeat) return std::nullopt;
+    return xtKeyWord(scan::kInsert, KeyModifier::None);
+  }
+  if (place.prefix != 0) {
+    // Print Screen prints the screen, which puts no key in the buffer.
+    const bool standsForAKey = isGreyCursorKey(place) || place == place::kKeypadEnter || place == place::kKeypadSlash;
+    if (!standsForAKey) return std::nullopt;
+    return xtKeyWord(place.scan, KeyModifier::None);
+  }
+  if (isKeypad(place)) return xtKeyWord(place.scan, shift != locks_.num ? KeyModifier::Shift : KeyModifier::None);
+  // The newer keyboards' keypad * is not Print Screen: Shift leaves it alone.
+  if (place == place::kKeypadStar) return xtKeyWord(place.scan, KeyModifier::None);
+  const bool shifted = isLetter(place.scan) && locks_.caps ? !shift : shift;
+  return xtKeyWord(place.scan, shifted ? KeyModifier::Shift : KeyModifier::None);
+}
+
+std::optional<std::uint16_t> XtKeyboard::release(KeyPlace place) {
+  if (!held(place)) return std::nullopt;  // its press went elsewhere
+  setHeld(place, false);
+  if ((place == place::kAlt || place == place::kRightAlt) && !altHeld()) {
+    const int code = altCode_;
+    altCode_ = 0;
+    if (code != 0) return static_cast<std::uint16_t>(code);
+  }
+  return std::nullopt;
+}
+
+std::vector<std::uint16_t> XtKeyboard::type(const KeyStroke& stroke) {
+  std::vector<std::uint16_t> words;
+  const auto add = [&](std::optional<std::uint16_t> word) {
+    if (word) words.push_back(*word);
+  };
+  std::vector<KeyPlace> pressed;
+  const auto hold = [&](bool wanted, bool isHeld, KeyPlace modifier) {
+    if (!wanted || isHeld) return;
+    add(press(modifier));
+    pressed.push_back(modifier);
+  };
+  hold(stroke.shift, shiftHeld(), place::kLeftShift);
+  hold(stroke.ctrl, ctrlHeld(), place::kCtrl);
+  hold(stroke.alt, altHeld(), place::kAlt);
+  add(press(stroke.place));
+  add(release(stroke.place));
+  for (auto it = pressed.rbegin(); it != pressed.rend(); ++it) add(release(*it));
+  return words;
+}
+
+void XtKeyboard::followLocks(KeyPlace place, const KeyLocks& real) {
+  if (!isLockKey(place)) locks_ = real;
+}
+
+void XtKeyboard::releaseAll() {
+  held_.reset();
+  altCode_ = 0;
 }
 
 }  // namespace pc

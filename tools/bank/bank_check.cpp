@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "bank_format.h"
+#include "bank_quiz.h"
 
 namespace bank {
 
@@ -67,15 +68,23 @@ std::string recordName(std::size_t record) {
          ", question " + std::to_string(record % kQuizLength + 1) + ")";
 }
 
+std::string warningText(const Warning& warning) {
+  return warning.record ? recordName(*warning.record) + ": " + warning.message : warning.message;
+}
+
 CheckReport checkBank(const std::vector<std::uint8_t>& bytes, int category) {
   CheckReport report;
   auto& errors = report.errors;
-  const std::size_t wanted = recordsFor(category);
+  const bool sized = category >= 1 && category <= 4;
   const std::size_t records = wholeRecords(bytes);
+  const std::size_t wanted = sized ? recordsFor(category) : records;
+  const auto warn = [&](WarningKind kind, std::optional<std::size_t> record, std::string message) {
+    report.warnings.push_back({kind, record, std::move(message)});
+  };
   if (bytes.size() < kFirstRecord) {
     errors.push_back("the file has " + std::to_string(bytes.size()) +
                      " bytes: too short for a title and a position");
-  } else if (bytes.size() != fileSizeFor(category)) {
+  } else if (sized && bytes.size() != fileSizeFor(category)) {
     std::string message = "the file has " + std::to_string(bytes.size()) + " bytes (" +
                           std::to_string(records) + " records";
     if ((bytes.size() - kFirstRecord) % kRecordSize != 0) message += " and part of another";
@@ -89,10 +98,10 @@ CheckReport checkBank(const std::vector<std::uint8_t>& bytes, int category) {
   if (const auto bad = badByte(title)) {
     errors.push_back("the title holds " + describe(bad->second));
   } else if (trimRight(title).empty() && !title.empty()) {
-    report.warnings.push_back("the title is blank");
+    warn(WarningKind::kBlankTitle, std::nullopt, "the title is blank");
   }
 
-  if (bytes.size() >= kFirstRecord) {
+  if (sized && bytes.size() >= kFirstRecord) {
     const auto position = readPosition(rawPosition(bytes));
     const std::int64_t limit = wrapLimitFor(category);
     if (!position) {
@@ -116,35 +125,36 @@ CheckReport checkBank(const std::vector<std::uint8_t>& bytes, int category) {
   std::map<std::string, std::size_t> answerSets;
   std::map<std::string, std::size_t> questions;
   std::vector<std::string> questionTexts;
+  std::vector<QuestionText> quizQuestions;
   std::size_t run = 0;
   char previous = 0;
   for (std::size_t k = 0; k < records; ++k) {
     const RawRecord r = rawRecord(bytes, k);
-    const std::string name = recordName(k);
+    const std::string here = recordName(k);
     const std::array<std::pair<const char*, std::string_view>, 6> fields = {{
         {"question line 1", r.line1}, {"question line 2", r.line2}, {"answer A", r.answers[0]},
         {"answer B", r.answers[1]},   {"answer C", r.answers[2]},   {"answer D", r.answers[3]},
     }};
     for (const auto& [label, text] : fields) {
       if (const auto bad = badByte(text)) {
-        errors.push_back(name + ": " + label + " holds " + describe(bad->second) + " at byte " +
+        errors.push_back(here + ": " + label + " holds " + describe(bad->second) + " at byte " +
                          std::to_string(bad->first + 1));
       }
     }
-    if (trimRight(r.line1).empty()) errors.push_back(name + ": the question is blank");
+    if (trimRight(r.line1).empty()) errors.push_back(here + ": the question is blank");
     const char first = r.line1.empty() ? ' ' : r.line1[0];
     if (std::isdigit(static_cast<unsigned char>(first)) || first == '+' || first == '-') {
-      errors.push_back(name + ": question line 1 begins with '" + std::string(1, first) +
+      errors.push_back(here + ": question line 1 begins with '" + std::string(1, first) +
                        "', which the game reads as part of the right-answer digit before it");
     }
     for (std::size_t i = 0; i < 4; ++i) {
       if (trimRight(r.answers[i].substr(0, kAnswerWidth)).empty()) {
-        errors.push_back(name + ": answer " + std::string(1, static_cast<char>('A' + i)) +
+        errors.push_back(here + ": answer " + std::string(1, static_cast<char>('A' + i)) +
                          " is blank");
       }
       if (r.answers[i].size() == kAnswerField && r.answers[i][kAnswerWidth] != ' ') {
-        report.warnings.push_back(name + ": answer " + std::string(1, static_cast<char>('A' + i)) +
-                                  " has a 20th character, which the game never shows");
+        warn(WarningKind::kTwentiethCharacter, k,
+             "answer " + std::string(1, static_cast<char>('A' + i)) + " has a 20th character, which the game never shows");
       }
       stats.longestAnswer =
           std::max(stats.longestAnswer, trimRight(r.answers[i].substr(0, kAnswerWidth)).size());
@@ -152,8 +162,14 @@ CheckReport checkBank(const std::vector<std::uint8_t>& bytes, int category) {
     stats.longestLine = std::max({stats.longestLine, trimRight(r.line1).size(), trimRight(r.line2).size()});
     const std::string wording = trimRight(r.line1) + " " + trimRight(r.line2);
     questionTexts.push_back(wording);
+    for (const std::string& fault : lineBreakFaults(trimRight(r.line1), trimRight(r.line2))) {
+      warn(WarningKind::kLineBreak, k, "where the question's lines break: " + fault);
+    }
+    QuestionText asked{wording, {}, r.right >= '1' && r.right <= '4' ? r.right - '0' : 0};
+    for (std::size_t i = 0; i < 4; ++i) asked.answers[i] = trimRight(r.answers[i].substr(0, kAnswerWidth));
+    quizQuestions.push_back(asked);
     if (r.right < '1' || r.right > '4') {
-      errors.push_back(name + ": the right answer is '" + std::string(1, r.right) +
+      errors.push_back(here + ": the right answer is '" + std::string(1, r.right) +
                        "', not a digit from 1 to 4");
       previous = 0;
       run = 0;
@@ -184,19 +200,31 @@ CheckReport checkBank(const std::vector<std::uint8_t>& bytes, int category) {
     for (std::size_t i = 0; i < 4; ++i) answers[i] = trimRight(r.answers[i].substr(0, kAnswerWidth));
     if (const auto word = giveAway(wording, answers, r.right - '0')) {
       ++stats.giveAways;
-      report.warnings.push_back(name + ": the question's word \"" + word->questionWord +
-                                "\" gives away the right answer \"" + answers[static_cast<std::size_t>(r.right - '1')] +
-                                "\"; no wrong answer shares it");
+      warn(WarningKind::kGiveAway, k,
+           "the question's word \"" + word->questionWord + "\" gives away the right answer \"" +
+               answers[static_cast<std::size_t>(r.right - '1')] + "\"; no wrong answer shares it");
     }
   }
+  checkQuizzes(quizQuestions, report.warnings);
   stats.commonOpenings = commonOpenings(questionTexts, 3);
-  for (const Opening& opening : commonOpenings(questionTexts, questionTexts.size())) {
-    if (static_cast<double>(opening.count) <= kMostQuestionsPerOpening * static_cast<double>(records)) break;
-    report.warnings.push_back(std::to_string(opening.count) + " questions (" + percent(opening.count, records) +
-                              ") begin \"" + opening.words + "\"; keep each opening of five words to 8% of the bank");
+  stats.commonShortOpenings = commonOpenings(questionTexts, 3, kShortOpeningWords);
+  struct OpeningLimit {
+    std::size_t words;
+    double share;
+    const char* rule;
+  };
+  const OpeningLimit openingLimits[] = {{kOpeningWords, kMostQuestionsPerOpening, "five words to 8%"},
+                                        {kShortOpeningWords, kMostQuestionsPerShortOpening, "four words to 10%"}};
+  for (const auto& [words, share, rule] : openingLimits) {
+    for (const Opening& opening : commonOpenings(questionTexts, questionTexts.size(), words)) {
+      if (static_cast<double>(opening.count) <= share * static_cast<double>(records)) break;
+      warn(WarningKind::kCommonOpening, std::nullopt,
+           std::to_string(opening.count) + " questions (" + percent(opening.count, records) + ") begin \"" +
+               opening.words + "\"; keep each opening of " + rule + " of the bank");
+    }
   }
   for (const auto& [a, b] : stats.repeatedQuestions) {
-    report.warnings.push_back(recordName(b) + " asks the same question as " + recordName(a));
+    warn(WarningKind::kRepeatedQuestion, std::nullopt, recordName(b) + " asks the same question as " + recordName(a));
   }
   return report;
 }
@@ -222,6 +250,11 @@ std::string formatStats(const BankStats& stats) {
   out << "\n  most common openings:";
   if (stats.commonOpenings.empty()) out << " none shared";
   for (const Opening& opening : stats.commonOpenings) {
+    out << "\n    " << opening.count << " (" << percent(opening.count, stats.records) << ") " << opening.words;
+  }
+  out << "\n  most common openings of four words:";
+  if (stats.commonShortOpenings.empty()) out << " none shared";
+  for (const Opening& opening : stats.commonShortOpenings) {
     out << "\n    " << opening.count << " (" << percent(opening.count, stats.records) << ") " << opening.words;
   }
   out << "\n  questions that name their right answer: " << stats.giveAways << "\n";

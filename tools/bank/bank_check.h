@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bank_warning.h"
 #include "bank_wording.h"
 
 namespace bank {
@@ -20,20 +21,26 @@ struct BankStats {
   std::vector<std::pair<std::size_t, std::size_t>> repeatedQuestions;
   std::size_t longestLine = 0;
   std::size_t longestAnswer = 0;
-  std::vector<Opening> commonOpenings;  // the most common openings of five words
+  std::vector<Opening> commonOpenings;       // the most common openings of five words
+  std::vector<Opening> commonShortOpenings;  // and of four
   std::size_t giveAways = 0;            // questions that name their right answer
 };
 
 struct CheckReport {
   std::vector<std::string> errors;
-  std::vector<std::string> warnings;
+  std::vector<Warning> warnings;
   BankStats stats;
 };
 
-// Checks a bank file as the game reads it for category 1 to 4.
+// Checks a bank file as the game reads it for category 1 to 4. Category 0
+// checks a bank whose category is not known (one made from a source that
+// check reads): all but its size and its next position.
 CheckReport checkBank(const std::vector<std::uint8_t>& bytes, int category);
 
 std::string formatStats(const BankStats& stats);
 std::string recordName(std::size_t record);
+
+// A warning as check prints it for a bank: "record 7 (quiz 1, question 8): ...".
+std::string warningText(const Warning& warning);
 
 }  // namespace bank

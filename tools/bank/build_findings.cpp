@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "bank_quiz.h"
+
 namespace bank {
 
 namespace {
@@ -31,7 +33,10 @@ std::vector<RecordMention> recordsNamed(const std::string& text) {
   return found;
 }
 
-std::string placed(const std::string& kind, const std::string& text, const BuildPlaces& places) {
+// The first question a finding names is where it is told, with the quiz when
+// the finding is about the questions of one quiz; any other it names comes
+// with its own line, so that both can be found.
+std::string placed(const std::string& kind, const std::string& text, const BuildPlaces& places, bool quizWide = false) {
   const std::vector<RecordMention> mentions = recordsNamed(text);
   const auto originOf = [&](std::size_t record) {
     return record < places.origin->size() ? (*places.origin)[record] : record;
@@ -42,16 +47,24 @@ std::string placed(const std::string& kind, const std::string& text, const Build
       })) {
     return {};
   }
+  const auto lineOf = [&](std::size_t question) {
+    return question < places.questions->size() ? (*places.questions)[question].line : 0;
+  };
   std::string told;
   std::size_t copied = 0;
   for (const RecordMention& m : mentions) {
     told += text.substr(copied, m.at - copied);
-    told += "question " + std::to_string(originOf(m.record) + 1);
+    const std::size_t question = originOf(m.record);
+    told += "question " + std::to_string(question + 1);
+    if (&m == &mentions.front()) {
+      if (quizWide) told += ", in quiz " + std::to_string(m.record / kQuizLength + 1);
+    } else if (lineOf(question) > 0) {
+      told += " (" + places.source + ":" + std::to_string(lineOf(question)) + ")";
+    }
     copied = m.at + m.length;
   }
   told += text.substr(copied);
-  const std::size_t question = originOf(mentions[0].record);
-  const int line = question < places.questions->size() ? (*places.questions)[question].line : 0;
+  const int line = lineOf(originOf(mentions[0].record));
   return places.source + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + kind + ": " + told;
 }
 
@@ -59,12 +72,12 @@ std::string placed(const std::string& kind, const std::string& text, const Build
 
 std::vector<std::string> findingsInSource(const CheckReport& report, const BuildPlaces& places) {
   std::vector<std::string> lines;
-  const auto add = [&](const std::string& kind, const std::string& text) {
-    std::string line = placed(kind, text, places);
+  const auto add = [&](const std::string& kind, const std::string& text, bool quizWide) {
+    std::string line = placed(kind, text, places, quizWide);
     if (!line.empty() && std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(std::move(line));
   };
-  for (const std::string& e : report.errors) add("error", e);
-  for (const std::string& w : report.warnings) add("warning", w);
+  for (const std::string& e : report.errors) add("error", e, false);
+  for (const Warning& w : report.warnings) add("warning", warningText(w), aboutAQuiz(w.kind));
   return lines;
 }
 

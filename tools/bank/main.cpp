@@ -33,8 +33,8 @@ constexpr const char* kUsage =
     "                              holds what its category reads; --shuffle-answers\n"
     "                              moves answers to other letters, each letter right\n"
     "                              as often as before; --seed N chooses the orders\n"
-    "  check PATH...               check bank files, or a question-disk folder,\n"
-    "                              and show their statistics\n"
+    "  check PATH...               check bank files, question sources or a\n"
+    "                              question-disk folder, and show their statistics\n"
     "  show BANK [--record N]      show the title, the next position and the records\n"
     "  position BANK [--quiz N | --record N | --reset]\n"
     "                              show or set where the next quiz starts\n"
@@ -157,8 +157,54 @@ std::optional<bank::CompiledSource> compileFile(const std::string& path) {
 // Prints what check says of a bank; whether check would pass it.
 bool reportCheck(const bank::CheckReport& report) {
   for (const auto& e : report.errors) std::cout << "  error: " << e << '\n';
-  for (const auto& w : report.warnings) std::cout << "  warning: " << w << '\n';
+  for (const auto& w : report.warnings) std::cout << "  warning: " << bank::warningText(w) << '\n';
   return report.errors.empty();
+}
+
+// Whether a file is a question source rather than a bank: its first line that
+// is neither blank nor a comment gives the title.
+bool isSource(const std::vector<std::uint8_t>& bytes) {
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
+    if (line.empty() || line.front() == '#') continue;
+    std::string key(line.substr(0, 6));
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return key == "title:";
+  }
+  return false;
+}
+
+// Checks a question source as the bank it makes, and tells what check finds at
+// the source's lines on standard error; the number of its errors.
+std::size_t checkSource(const std::string& path, const Arguments& a) {
+  const auto source = compileFile(path);
+  if (!source) {
+    std::cout << path << ": cannot read the file\n";
+    return 1;
+  }
+  const bank::CompiledSource& compiled = *source;
+  if (!compiled.errors.empty()) {
+    std::cout << path << " (source): " << compiled.errors.size() << " error(s)\n";
+    return compiled.errors.size();
+  }
+  const int category = a.category.value_or(0);
+  const bank::CheckReport report = bank::checkBank(bank::encodeBank(compiled.bank), category);
+  std::vector<std::size_t> origin(compiled.bank.records.size());
+  for (std::size_t k = 0; k < origin.size(); ++k) origin[k] = k;
+  const bank::BuildPlaces places{path, path, &compiled.questions, &origin};
+  for (const std::string& line : bank::findingsInSource(report, places)) std::cerr << line << '\n';
+  std::cout << path << " (source";
+  if (category != 0) std::cout << ", category " << static_cast<char>('A' + category - 1);
+  std::cout << ", \"" << compiled.bank.title << "\"): "
+            << (report.errors.empty() ? "good" : std::to_string(report.errors.size()) + " error(s)")
+            << (category == 0 ? " (its size is checked with --category)" : "") << "\n"
+            << bank::formatStats(report.stats);
+  return report.errors.size();
 }
 
 // Writes a new bank whole, through a temporary file renamed into place, so
@@ -272,6 +318,10 @@ int check(const Arguments& a) {
     if (!fs::exists(fs::symlink_status(arg, error))) {
       std::cout << arg << ": no such file or folder\n";
       ++problems;
+      continue;
+    }
+    if (const auto bytes = bank::readBytes(arg); bytes && isSource(*bytes)) {
+      problems += checkSource(arg, a);
       continue;
     }
     const auto category = categoryOf(arg, a);

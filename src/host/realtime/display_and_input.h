@@ -30,6 +30,11 @@ struct HostEvent {
   bool operator==(const HostEvent&) const = default;
 };
 
+// The event for a word the keyboard gives: the word 0000 is Ctrl-Break.
+inline HostEvent keyEvent(std::uint16_t word) {
+  return word == 0x0000 ? HostEvent{HostEvent::Kind::CtrlBreak, 0} : HostEvent{HostEvent::Kind::Key, word};
+}
+
 // What an interactive host supplies to the real-time core: the wall clock,
 // how it shows a frame, and how it waits for input until a deadline.
 class DisplayAndInput {

@@ -23,20 +23,30 @@ bool sameName(std::string_view a, std::string_view b) {
 
 struct NamedKey {
   std::string_view name;
-  std::uint8_t scanCode;
+  pc::KeyPlace place;
 };
-constexpr std::array<NamedKey, 27> kNamedKeys = {{
-    {"Space", pc::scan::kSpace},   {"Enter", pc::scan::kEnter},
-    {"Esc", pc::scan::kEsc},       {"Tab", pc::scan::kTab},
-    {"Backspace", pc::scan::kBackspace},
-    {"F1", 0x3B}, {"F2", 0x3C}, {"F3", 0x3D}, {"F4", 0x3E}, {"F5", 0x3F},
-    {"F6", 0x40}, {"F7", 0x41}, {"F8", 0x42}, {"F9", 0x43}, {"F10", 0x44},
-    {"Home", pc::scan::kHome},     {"End", pc::scan::kEnd},
-    {"PgUp", pc::scan::kPageUp},   {"PgDn", pc::scan::kPageDown},
-    {"Ins", pc::scan::kInsert},    {"Del", pc::scan::kDelete},
-    {"Up", pc::scan::kUp},         {"Down", pc::scan::kDown},
-    {"Left", pc::scan::kLeft},     {"Right", pc::scan::kRight},
-    {"PrtSc", pc::scan::kPrintScreen}, {"Keypad5", pc::scan::kKeypad5},
+// The cursor keys, Home, End, PgUp, PgDn, Ins and Del are the newer keyboards' separate keys;
+// PrtSc is the PC's own PrtSc and * key.
+constexpr std::array<NamedKey, 37> kNamedKeys = {{
+    {"Space", pc::place::kSpace},   {"Enter", pc::place::kEnter},
+    {"Esc", pc::place::kEsc},       {"Tab", pc::place::kTab},
+    {"Backspace", pc::place::kBackspace},
+    {"F1", {0x3B}}, {"F2", {0x3C}}, {"F3", {0x3D}}, {"F4", {0x3E}}, {"F5", {0x3F}},
+    {"F6", {0x40}}, {"F7", {0x41}}, {"F8", {0x42}}, {"F9", {0x43}}, {"F10", {0x44}},
+    {"Home", pc::place::kHome},     {"End", pc::place::kEnd},
+    {"PgUp", pc::place::kPageUp},   {"PgDn", pc::place::kPageDown},
+    {"Ins", pc::place::kInsert},    {"Del", pc::place::kDelete},
+    {"Up", pc::place::kUp},         {"Down", pc::place::kDown},
+    {"Left", pc::place::kLeft},     {"Right", pc::place::kRight},
+    {"PrtSc", pc::place::kKeypadStar},
+    {"Keypad0", pc::place::kKeypad0}, {"Keypad1", pc::place::kKeypad1}, {"Keypad2", pc::place::kKeypad2},
+    {"Keypad3", pc::place::kKeypad3}, {"Keypad4", pc::place::kKeypad4}, {"Keypad5", pc::place::kKeypad5},
+    {"Keypad6", pc::place::kKeypad6}, {"Keypad7", pc::place::kKeypad7}, {"Keypad8", pc::place::kKeypad8},
+    {"Keypad9", pc::place::kKeypad9}, {"Keypad.", pc::place::kKeypadPoint},
+}};
+
+constexpr std::array<NamedKey, 3> kLockKeys = {{
+    {"CapsLock", pc::place::kCapsLock}, {"NumLock", pc::place::kNumLock}, {"ScrollLock", pc::place::kScrollLock},
 }};
 
 std::optional<std::uint16_t> hexWord(std::string_view text) {
@@ -54,7 +64,7 @@ std::optional<std::uint16_t> hexWord(std::string_view text) {
 
 }  // namespace
 
-KeySpecResult parseKeySpec(std::string_view text) {
+KeySpecResult parseKeySpec(std::string_view text, pc::XtKeyboard& keyboard) {
   KeySpecResult result;
   if (text.empty()) {
     result.error = "no key given";
@@ -68,38 +78,48 @@ KeySpecResult parseKeySpec(std::string_view text) {
     result.word = pc::kCtrlBreakWord;
     return result;
   }
-  const std::string_view original = text;
-  std::optional<pc::KeyModifier> prefix;
-  constexpr std::array<std::pair<std::string_view, pc::KeyModifier>, 3> kPrefixes = {{
-      {"Shift-", pc::KeyModifier::Shift},
-      {"Ctrl-", pc::KeyModifier::Ctrl},
-      {"Alt-", pc::KeyModifier::Alt},
-  }};
-  for (const auto& [name, modifier] : kPrefixes) {
-    if (text.size() > name.size() && sameName(text.substr(0, name.size()), name)) {
-      prefix = modifier;
-      text.remove_prefix(name.size());
-      break;
+  for (const NamedKey& lock : kLockKeys) {
+    if (sameName(text, lock.name)) {
+      keyboard.type({lock.place});
+      result.lock = true;
+      return result;
     }
   }
-  std::optional<std::uint8_t> scanCode;
-  pc::KeyModifier modifier = prefix.value_or(pc::KeyModifier::None);
+  const std::string_view original = text;
+  pc::KeyStroke stroke;
+  bool prefixed = false;
+  const auto prefix = [&](std::string_view name, bool& held) {
+    if (prefixed || text.size() <= name.size() || !sameName(text.substr(0, name.size()), name)) return;
+    held = true;
+    prefixed = true;
+    text.remove_prefix(name.size());
+  };
+  prefix("Shift-", stroke.shift);
+  prefix("Ctrl-", stroke.ctrl);
+  prefix("Alt-", stroke.alt);
+  std::optional<pc::KeyPlace> place;
   if (text.size() == 1) {
-    if (const auto stroke = pc::strokeForCharacter(text[0])) {
-      scanCode = stroke->scanCode;
-      if (!prefix && stroke->shift) modifier = pc::KeyModifier::Shift;
+    if (const auto typed = pc::strokeForCharacter(text[0])) {
+      place = typed->place;
+      // "A" is Shift with a; with a prefix ("Ctrl-A") the prefix alone is held.
+      if (!prefixed) stroke.shift = typed->shift;
     }
   } else {
     for (const NamedKey& key : kNamedKeys) {
-      if (sameName(text, key.name)) scanCode = key.scanCode;
+      if (sameName(text, key.name)) place = key.place;
     }
   }
-  if (!scanCode) {
+  if (!place) {
     result.error = "unknown key " + quote(original);
     return result;
   }
-  result.word = pc::xtKeyWord(*scanCode, modifier);
-  if (!result.word) result.error = "the keyboard gives " + quote(original) + " no key word";
+  stroke.place = *place;
+  const std::vector<std::uint16_t> words = keyboard.type(stroke);
+  if (words.empty()) {
+    result.error = "the keyboard gives " + quote(original) + " no key word";
+    return result;
+  }
+  result.word = words.front();
   return result;
 }
 

@@ -59,6 +59,7 @@ std::optional<pc::Nanoseconds> parseMilliseconds(std::string_view text) {
 
 KeysFile parseKeysFile(std::string_view text) {
   KeysFile file;
+  pc::XtKeyboard keyboard;  // the keys are typed on it in order, with the locks it has by then
   int lineNumber = 0;
   while (!text.empty()) {
     const auto end = text.find('\n');
@@ -89,7 +90,11 @@ KeysFile parseKeysFile(std::string_view text) {
     if (line == "swap") {
       event.kind = KeyEvent::Kind::Swap;
     } else {
-      const KeySpecResult key = parseKeySpec(line);
+      const KeySpecResult key = parseKeySpec(line, keyboard);
+      if (key.lock) {
+        if (event.delay) return fail(quote(line) + " toggles a lock: it gives no key to deliver after a time");
+        continue;
+      }
       if (!key.word) return fail(key.error);
       event.word = *key.word;
     }

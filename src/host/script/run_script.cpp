@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 
 #include "host/audio/speaker_renderer.h"
 #include "host/end_report.h"
+#include "host/exit_status.h"
 #include "host/quote.h"
 #include "host/run_game.h"
 #include "host/script/script_host.h"
@@ -76,48 +78,68 @@ int runScript(const pc::MachineConfig& config, std::vector<KeyEvent> events, std
   return script.finish(machine, result);
 }
 
-int runScriptHost(const Options& options, const pc::MachineConfig& config) {
+namespace {
+
+std::string checkShots(const std::string& folder) { return folder.empty() ? "--shots needs a folder" : ""; }
+
+constexpr std::array kScriptOptions = {
+    HostOption{"keys", "FILE", "run headless from a keys file (- for standard input)", nullptr, true},
+    HostOption{"trace", "FILE", "write the trace as JSON Lines (- for standard output)"},
+    HostOption{"wav", "FILE", "write the speaker's sound as a WAV file"},
+    HostOption{"shots", "DIR", "write each screen of the trace as a PNG in DIR", &checkShots},
+};
+
+}  // namespace
+
+const HostEntry kScriptHost = {"script", kScriptOptions, nullptr, &runScriptHost, true, "keys"};
+
+int runScriptHost(const HostSettings& settings, const pc::MachineConfig& config) {
+  const std::string keysName = settings.get("keys").value_or("-");
+  const std::optional<std::string> traceName = settings.get("trace");
+  const std::optional<std::string> wavName = settings.get("wav");
+  std::optional<std::filesystem::path> shotsDir;
+  if (const auto shots = settings.get("shots")) shotsDir = *shots;
   std::string keysText;
-  if (const std::string error = readKeysFile(*options.keysFile, keysText); !error.empty()) {
+  if (const std::string error = readKeysFile(keysName, keysText); !error.empty()) {
     return usageError(error);
   }
   KeysFile keys = parseKeysFile(keysText);
   if (!keys.error.empty()) {
-    std::cerr << "kwizzo: keys file " << quote(*options.keysFile) << ", " << keys.error << '\n';
+    std::cerr << "kwizzo: keys file " << quote(keysName) << ", " << keys.error << '\n';
     return kUsageError;
   }
-  if (options.shotsDir) {
+  if (shotsDir) {
     std::error_code error;
-    std::filesystem::create_directories(*options.shotsDir, error);
-    if (error || !std::filesystem::is_directory(*options.shotsDir)) {
-      return usageError("cannot make the folder for --shots " + quote(options.shotsDir->string()));
+    std::filesystem::create_directories(*shotsDir, error);
+    if (error || !std::filesystem::is_directory(*shotsDir)) {
+      return usageError("cannot make the folder for --shots " + quote(shotsDir->string()));
     }
   }
 
   std::ofstream traceFile;
   std::ostream* trace = nullptr;
-  if (options.traceFile) {
-    if (*options.traceFile == "-") {
+  if (traceName) {
+    if (*traceName == "-") {
       trace = &std::cout;
     } else {
-      traceFile.open(*options.traceFile, std::ios::binary | std::ios::trunc);
-      if (!traceFile) return usageError("cannot write trace file " + quote(*options.traceFile));
+      traceFile.open(*traceName, std::ios::binary | std::ios::trunc);
+      if (!traceFile) return usageError("cannot write trace file " + quote(*traceName));
       trace = &traceFile;
     }
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> wavFile(nullptr, &std::fclose);
   std::unique_ptr<WavWriter> wav;
-  if (options.wavFile) {
-    std::FILE* file = *options.wavFile == "-" ? stdout : std::fopen(options.wavFile->c_str(), "wb");
-    if (file == nullptr) return usageError("cannot write WAV file " + quote(*options.wavFile));
+  if (wavName) {
+    std::FILE* file = *wavName == "-" ? stdout : std::fopen(wavName->c_str(), "wb");
+    if (file == nullptr) return usageError("cannot write WAV file " + quote(*wavName));
     if (file != stdout) wavFile.reset(file);
     wav = std::make_unique<WavWriter>(file, SpeakerRenderer::kSampleRate);
   }
 
-  int status = runScript(config, std::move(keys.events), trace, wav.get(), options.shotsDir);
+  int status = runScript(config, std::move(keys.events), trace, wav.get(), shotsDir);
   // What was asked for and not written is a failed run, whatever the game did.
   if (wav && (!wav->finish() || (wavFile && std::fclose(wavFile.release()) != 0))) {
-    std::cerr << "kwizzo: could not write the WAV file " << quote(*options.wavFile) << '\n';
+    std::cerr << "kwizzo: could not write the WAV file " << quote(*wavName) << '\n';
     status = kUsageError;
   }
   bool traceWritten = true;
@@ -130,7 +152,7 @@ int runScriptHost(const Options& options, const pc::MachineConfig& config) {
     }
   }
   if (!traceWritten) {
-    std::cerr << "kwizzo: could not write the trace " << quote(*options.traceFile) << '\n';
+    std::cerr << "kwizzo: could not write the trace " << quote(*traceName) << '\n';
     status = kUsageError;
   }
   return status;

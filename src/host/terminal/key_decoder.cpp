@@ -8,60 +8,70 @@ namespace host {
 
 namespace {
 
-using pc::KeyModifier;
+using pc::KeyPlace;
+namespace place = pc::place;
 
 constexpr std::uint8_t kEsc = 0x1B;
 
-void emitWord(std::vector<TerminalKey>& out, std::optional<std::uint16_t> word) {
-  if (word) out.push_back({TerminalKey::Kind::Word, *word});
+struct Held {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+constexpr Held kNoModifier{};
+constexpr Held kShift{true, false, false};
+constexpr Held kCtrl{false, true, false};
+constexpr Held kAlt{false, false, true};
+
+void emit(std::vector<TerminalInput>& out, KeyPlace key, Held held) {
+  out.push_back({TerminalInput::Kind::Stroke, pc::KeyStroke{key, held.shift, held.ctrl, held.alt}});
 }
 
-void emitScan(std::vector<TerminalKey>& out, std::uint8_t scan, KeyModifier modifier) {
-  emitWord(out, pc::xtKeyWord(scan, modifier));
-}
+void emitHostKey(std::vector<TerminalInput>& out, TerminalInput::Kind kind) { out.push_back({kind, {}}); }
 
 // The xterm modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4.
-KeyModifier modifierOf(int parameter) {
+Held modifierOf(int parameter) {
   const int bits = parameter > 0 ? parameter - 1 : 0;
-  return pc::biosModifier((bits & 2) != 0, (bits & 4) != 0, (bits & 1) != 0);
+  return {(bits & 1) != 0, (bits & 4) != 0, (bits & 2) != 0};
 }
 
+KeyPlace functionKey(int index) { return KeyPlace{static_cast<std::uint8_t>(place::kF1.scan + index)}; }
+
 // One byte on its own, or after ESC (Alt).
-void decodeByte(std::uint8_t b, bool alt, std::vector<TerminalKey>& out) {
-  const KeyModifier altOr = alt ? KeyModifier::Alt : KeyModifier::None;
+void decodeByte(std::uint8_t b, bool alt, std::vector<TerminalInput>& out) {
+  const Held altOr = alt ? kAlt : kNoModifier;
+  const Held ctrl{false, true, alt};
   switch (b) {
-    case 0x03: out.push_back({TerminalKey::Kind::CtrlBreak, 0}); return;
-    case 0x1A: out.push_back({TerminalKey::Kind::Suspend, 0}); return;
-    case 0x00: if (!alt) emitWord(out, 0x0300); return;  // Ctrl-2 types NUL
-    case 0x09: emitScan(out, pc::scan::kTab, altOr); return;
-    case 0x0D: emitScan(out, pc::scan::kEnter, altOr); return;
-    case 0x0A: if (!alt) emitWord(out, 0x1C0A); return;  // Ctrl-Enter's line feed
+    case 0x03: emitHostKey(out, TerminalInput::Kind::CtrlBreak); return;
+    case 0x1A: emitHostKey(out, TerminalInput::Kind::Suspend); return;
+    case 0x00: if (!alt) emit(out, KeyPlace{0x03}, kCtrl); return;  // Ctrl-2 types NUL
+    case 0x09: emit(out, place::kTab, altOr); return;
+    case 0x0D: emit(out, place::kEnter, altOr); return;
+    case 0x0A: if (!alt) emit(out, place::kEnter, kCtrl); return;  // Ctrl-Enter's line feed
     case 0x08:
-    case 0x7F: emitScan(out, pc::scan::kBackspace, altOr); return;
-    case kEsc: emitScan(out, pc::scan::kEsc, altOr); return;
-    case 0x1C: emitScan(out, 0x2B, KeyModifier::Ctrl); return;  // Ctrl-backslash
-    case 0x1D: emitScan(out, 0x1B, KeyModifier::Ctrl); return;  // Ctrl-]
-    case 0x1E: emitScan(out, 0x07, KeyModifier::Ctrl); return;  // Ctrl-^ (Ctrl-6)
-    case 0x1F: emitScan(out, 0x0C, KeyModifier::Ctrl); return;  // Ctrl-_ (Ctrl-minus)
-    case ' ': emitScan(out, pc::scan::kSpace, altOr); return;
+    case 0x7F: emit(out, place::kBackspace, altOr); return;
+    case kEsc: emit(out, place::kEsc, altOr); return;
+    case 0x1C: emit(out, KeyPlace{0x2B}, ctrl); return;  // Ctrl-backslash
+    case 0x1D: emit(out, KeyPlace{0x1B}, ctrl); return;  // Ctrl-]
+    case 0x1E: emit(out, KeyPlace{0x07}, ctrl); return;  // Ctrl-^ (Ctrl-6)
+    case 0x1F: emit(out, KeyPlace{0x0C}, ctrl); return;  // Ctrl-_ (Ctrl-minus)
+    case ' ': emit(out, place::kSpace, altOr); return;
     default: break;
   }
   if (b < 0x20) {  // Ctrl with a letter
-    if (const auto stroke = pc::strokeForCharacter(static_cast<char>('a' + b - 1))) {
-      emitScan(out, stroke->scanCode, alt ? KeyModifier::Alt : KeyModifier::Ctrl);
-    }
+    if (const auto stroke = pc::strokeForCharacter(static_cast<char>('a' + b - 1))) emit(out, stroke->place, ctrl);
     return;
   }
   if (b < 0x7F) {
     if (const auto stroke = pc::strokeForCharacter(static_cast<char>(b))) {
-      emitScan(out, stroke->scanCode, alt ? KeyModifier::Alt : (stroke->shift ? KeyModifier::Shift : KeyModifier::None));
+      emit(out, stroke->place, {stroke->shift, false, alt});
     }
   }
 }
 
 // The key of a "~" sequence's number (and rxvt's "^", "$", "@").
 struct Numbered {
-  std::uint8_t scan = 0;
+  KeyPlace key;
   bool shifted = false;  // rxvt's Shift-F1..F10 reuse the F11 and later numbers
   bool f11 = false;
   bool f12 = false;
@@ -69,43 +79,41 @@ struct Numbered {
 
 std::optional<Numbered> numberedKey(int number, bool rxvt) {
   switch (number) {
-    case 1: case 7: return Numbered{pc::scan::kHome};
-    case 2: return Numbered{pc::scan::kInsert};
-    case 3: return Numbered{pc::scan::kDelete};
-    case 4: case 8: return Numbered{pc::scan::kEnd};
-    case 5: return Numbered{pc::scan::kPageUp};
-    case 6: return Numbered{pc::scan::kPageDown};
-    case 11: case 12: case 13: case 14: case 15:
-      return Numbered{static_cast<std::uint8_t>(pc::scan::kF1 + number - 11)};
-    case 17: case 18: case 19: case 20: case 21:
-      return Numbered{static_cast<std::uint8_t>(pc::scan::kF1 + 5 + number - 17)};
+    case 1: case 7: return Numbered{place::kHome};
+    case 2: return Numbered{place::kInsert};
+    case 3: return Numbered{place::kDelete};
+    case 4: case 8: return Numbered{place::kEnd};
+    case 5: return Numbered{place::kPageUp};
+    case 6: return Numbered{place::kPageDown};
+    case 11: case 12: case 13: case 14: case 15: return Numbered{functionKey(number - 11)};
+    case 17: case 18: case 19: case 20: case 21: return Numbered{functionKey(5 + number - 17)};
     default: break;
   }
   if (rxvt) {
     const int shifted[] = {23, 24, 25, 26, 28, 29, 31, 32, 33, 34};
     for (int i = 0; i < 10; ++i) {
-      if (number == shifted[i]) return Numbered{static_cast<std::uint8_t>(pc::scan::kF1 + i), true};
+      if (number == shifted[i]) return Numbered{functionKey(i), true};
     }
     return std::nullopt;
   }
-  if (number == 23) return Numbered{0, false, true, false};
-  if (number == 24) return Numbered{0, false, false, true};
+  if (number == 23) return Numbered{place::kF11, false, true, false};
+  if (number == 24) return Numbered{place::kF12, false, false, true};
   return std::nullopt;
 }
 
-std::optional<std::uint8_t> letterKey(char final) {
+std::optional<KeyPlace> letterKey(char final) {
   switch (final) {
-    case 'A': return pc::scan::kUp;
-    case 'B': return pc::scan::kDown;
-    case 'C': return pc::scan::kRight;
-    case 'D': return pc::scan::kLeft;
-    case 'H': return pc::scan::kHome;
-    case 'F': return pc::scan::kEnd;
-    case 'E': return pc::scan::kKeypad5;
-    case 'P': return pc::scan::kF1;
-    case 'Q': return static_cast<std::uint8_t>(pc::scan::kF1 + 1);
-    case 'R': return static_cast<std::uint8_t>(pc::scan::kF1 + 2);
-    case 'S': return static_cast<std::uint8_t>(pc::scan::kF1 + 3);
+    case 'A': return place::kUp;
+    case 'B': return place::kDown;
+    case 'C': return place::kRight;
+    case 'D': return place::kLeft;
+    case 'H': return place::kHome;
+    case 'F': return place::kEnd;
+    case 'E': return place::kKeypad5;
+    case 'P': return functionKey(0);
+    case 'Q': return functionKey(1);
+    case 'R': return functionKey(2);
+    case 'S': return functionKey(3);
     default: return std::nullopt;
   }
 }
@@ -127,7 +135,7 @@ std::vector<int> parameters(std::string_view text) {
 }
 
 void decodeSequence(char introducer, std::string_view params, char final, bool alt, bool rxvt,
-                    std::vector<TerminalKey>& out) {
+                    std::vector<TerminalInput>& out) {
   const std::vector<int> p = parameters(params);
   const bool numbered = final == '~' || final == '^' || final == '$' || final == '@';
   // "ESC [ 1 ; 5 A" carries the modifier second; "ESC O 5 P" carries it alone.
@@ -139,41 +147,40 @@ void decodeSequence(char introducer, std::string_view params, char final, bool a
   }
   // No key has a modifier beyond Meta-Ctrl-Alt-Shift: the cursor position a terminal reports.
   if (modifierParameter > 16) return;
-  KeyModifier modifier = alt ? KeyModifier::Alt : modifierOf(modifierParameter);
+  Held held = alt ? kAlt : modifierOf(modifierParameter);
   if (introducer == '[' && final == 'Z') {
-    emitScan(out, pc::scan::kTab, KeyModifier::Shift);
+    emit(out, place::kTab, kShift);
     return;
   }
   if (numbered) {
     const auto key = numberedKey(p[0], rxvt);
     if (!key) return;
-    if (final == '^') modifier = KeyModifier::Ctrl;
-    if (final == '$') modifier = KeyModifier::Shift;
-    if (final == '@') modifier = KeyModifier::Ctrl;
+    if (final == '^') held = kCtrl;
+    if (final == '$') held = kShift;
+    if (final == '@') held = Held{true, true, false};
+    const bool plain = !held.shift && !held.ctrl && !held.alt;
     if (key->f11 || key->f12) {
-      if (modifier == KeyModifier::None) {
-        out.push_back({key->f11 ? TerminalKey::Kind::Redraw : TerminalKey::Kind::SwapDisks, 0});
-      }
+      if (plain) emitHostKey(out, key->f11 ? TerminalInput::Kind::Redraw : TerminalInput::Kind::SwapDisks);
       return;
     }
-    if (key->shifted && modifier == KeyModifier::None) modifier = KeyModifier::Shift;
-    emitScan(out, key->scan, modifier);
+    if (key->shifted && plain) held = kShift;
+    emit(out, key->key, held);
     return;
   }
   if (introducer == 'O') {  // the keypad in application mode
     switch (final) {
-      case 'M': emitScan(out, pc::scan::kEnter, modifier); return;
-      case 'k': emitScan(out, pc::scan::kKeypadPlus, KeyModifier::None); return;
-      case 'm': emitScan(out, pc::scan::kKeypadMinus, KeyModifier::None); return;
+      case 'M': emit(out, place::kKeypadEnter, held); return;
+      case 'k': emit(out, place::kKeypadPlus, kNoModifier); return;
+      case 'm': emit(out, place::kKeypadMinus, kNoModifier); return;
       default: break;
     }
   }
-  if (const auto scan = letterKey(final)) emitScan(out, *scan, modifier);
+  if (const auto key = letterKey(final)) emit(out, *key, held);
 }
 
 }  // namespace
 
-std::size_t KeyDecoder::decodeFront(std::vector<TerminalKey>& out, bool final) {
+std::size_t KeyDecoder::decodeFront(std::vector<TerminalInput>& out, bool final) {
   const std::string& b = pending_;
   const auto byte = static_cast<std::uint8_t>(b[0]);
   if (byte >= 0x80) {  // a character beyond ASCII: no key of the old keyboard types it
@@ -212,7 +219,7 @@ std::size_t KeyDecoder::decodeFront(std::vector<TerminalKey>& out, bool final) {
     if (i + 1 >= b.size()) return final ? b.size() : 0;
     const char letter = b[i + 1];
     if (letter >= 'A' && letter <= 'E') {
-      emitScan(out, static_cast<std::uint8_t>(pc::scan::kF1 + (letter - 'A')), alt ? KeyModifier::Alt : KeyModifier::None);
+      emit(out, functionKey(letter - 'A'), alt ? kAlt : kNoModifier);
     }
     return i + 2;
   }
@@ -235,7 +242,7 @@ std::size_t KeyDecoder::decodeFront(std::vector<TerminalKey>& out, bool final) {
   return i + 1;
 }
 
-void KeyDecoder::feed(std::string_view bytes, std::vector<TerminalKey>& out) {
+void KeyDecoder::feed(std::string_view bytes, std::vector<TerminalInput>& out) {
   pending_.append(bytes);
   while (!pending_.empty()) {
     const std::size_t used = decodeFront(out, false);
@@ -244,8 +251,22 @@ void KeyDecoder::feed(std::string_view bytes, std::vector<TerminalKey>& out) {
   }
 }
 
-void KeyDecoder::timeout(std::vector<TerminalKey>& out) {
+void KeyDecoder::timeout(std::vector<TerminalInput>& out) {
   while (!pending_.empty()) pending_.erase(0, std::max<std::size_t>(1, decodeFront(out, true)));
+}
+
+void typeOn(pc::XtKeyboard& keyboard, const std::vector<TerminalInput>& inputs, std::vector<HostEvent>& events) {
+  for (const TerminalInput& input : inputs) {
+    switch (input.kind) {
+      case TerminalInput::Kind::Stroke:
+        for (const std::uint16_t word : keyboard.type(input.stroke)) events.push_back(keyEvent(word));
+        break;
+      case TerminalInput::Kind::CtrlBreak: events.push_back({HostEvent::Kind::CtrlBreak, 0}); break;
+      case TerminalInput::Kind::Suspend: events.push_back({HostEvent::Kind::Suspend, 0}); break;
+      case TerminalInput::Kind::Redraw: events.push_back({HostEvent::Kind::Redraw, 0}); break;
+      case TerminalInput::Kind::SwapDisks: events.push_back({HostEvent::Kind::SwapDisks, 0}); break;
+    }
+  }
 }
 
 }  // namespace host

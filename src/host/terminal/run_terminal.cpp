@@ -3,23 +3,86 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <iostream>
 
 #include "host/audio/background_audio.h"
-#include "host/end_report.h"
+#include "host/exit_status.h"
 #include "host/log.h"
-#include "host/log_observer.h"
-#include "host/realtime/realtime_core.h"
-#include "host/run_game.h"
+#include "host/quote.h"
+#include "host/realtime/run_interactive.h"
 #include "host/terminal/terminal_host.h"
 
 namespace host {
 
+namespace {
+
+std::string checkPictures(const std::string& value) {
+  if (parsePictureChoice(value)) return {};
+  return "--pictures takes auto, sixel, kitty, iterm or symbols, not " + quote(value);
+}
+
+constexpr std::array kTerminalOptions = {
+    HostOption{"pictures", "KIND", "the colour pictures: auto (default), sixel, kitty,\niterm or symbols",
+               &checkPictures},
+};
+
+// Standard error goes nowhere while it lives (until restore): what libraries
+// say there would spoil the game's screen.
+class StandardErrorAside {
+ public:
+  StandardErrorAside() : saved_(::dup(STDERR_FILENO)) {
+    if (const int devNull = ::open("/dev/null", O_WRONLY); devNull >= 0) {
+      ::dup2(devNull, STDERR_FILENO);
+      ::close(devNull);
+    }
+  }
+  ~StandardErrorAside() { restore(); }
+  StandardErrorAside(const StandardErrorAside&) = delete;
+  StandardErrorAside& operator=(const StandardErrorAside&) = delete;
+
+  void restore() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+
+ private:
+  int saved_;
+};
+
+// The terminal's part in a run.
+class TerminalRun : public InteractiveHost {
+ public:
+  TerminalRun(TerminalIo& terminal, TerminalSettings settings) : host_(terminal, std::move(settings)) {
+    audio_.open();
+  }
+
+  DisplayAndInput& display() override { return host_; }
+  SpeakerSink* sound() override { return &audio_; }
+  void close() override {
+    host_.close();
+    errorAside_.restore();
+  }
+  // On the real terminal, where it stays readable, whatever standard error is.
+  void showFatalText(const std::string& text) override { host_.writeAfterClose(text); }
+
+ private:
+  StandardErrorAside errorAside_;  // first: before the sound starts
+  BackgroundAudio audio_;
+  TerminalHost host_;
+};
+
+}  // namespace
+
+const HostEntry kTerminalHost = {"terminal", kTerminalOptions, &terminalUsable, &runTerminalHost};
+
 bool terminalUsable() { return ::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0; }
 
-int runTerminalHost(const Options& options, const pc::MachineConfig& config) {
+int runTerminalHost(const HostSettings& options, const pc::MachineConfig& config) {
   TerminalSettings settings;
-  settings.pictures = parsePictureChoice(options.pictures).value_or(PictureChoice::Auto);
+  settings.pictures = parsePictureChoice(options.get("pictures").value_or("auto")).value_or(PictureChoice::Auto);
   settings.environment = TerminalEnvironment::fromProcess();
   std::string codeset;
   if (!localeIsUtf8(codeset)) {
@@ -36,27 +99,8 @@ int runTerminalHost(const Options& options, const pc::MachineConfig& config) {
     std::cerr << "kwizzo: " << error << "\n";
     return kUsageError;
   }
-  // Libraries may complain on standard error; that would spoil the screen.
-  const int savedError = ::dup(STDERR_FILENO);
-  if (const int devNull = ::open("/dev/null", O_WRONLY); devNull >= 0) {
-    ::dup2(devNull, STDERR_FILENO);
-    ::close(devNull);
-  }
-  BackgroundAudio audio;
-  audio.open();
-  pc::Machine machine(config);
-  TerminalHost terminalHost(terminal, std::move(settings));
-  RealtimeCore core(terminalHost, &audio);
-  LogObserver log;
-  const pc::RunResult result = runGame(machine, core, &log);
-  core.presentNow(machine);
-  const int status = terminalHost.finish(machine, result);
-  if (savedError >= 0) {
-    ::dup2(savedError, STDERR_FILENO);
-    ::close(savedError);
-  }
-  reportEnd(machine, result);
-  return status;
+  TerminalRun run(terminal, std::move(settings));
+  return runInteractive(config, run);
 }
 
 }  // namespace host

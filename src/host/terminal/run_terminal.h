@@ -1,13 +1,16 @@
 #pragma once
 
-#include "app/options.h"
+#include "host/host_entry.h"
 #include "pc/machine.h"
 
 namespace host {
 
+// The terminal host's row of the table of hosts.
+extern const HostEntry kTerminalHost;
+
 // Whether standard input and output are a terminal to play in.
 bool terminalUsable();
 // Plays the game in the terminal; kwizzo's exit status.
-int runTerminalHost(const Options& options, const pc::MachineConfig& config);
+int runTerminalHost(const HostSettings& settings, const pc::MachineConfig& config);
 
 }  // namespace host

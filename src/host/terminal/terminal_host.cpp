@@ -203,33 +203,11 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
   if (!out.empty()) terminal_.write(out);
 }
 
-void TerminalHost::translate(const std::vector<TerminalKey>& keys, std::vector<HostEvent>& events) {
-  for (const TerminalKey& key : keys) {
-    switch (key.kind) {
-      case TerminalKey::Kind::Word:
-        events.push_back({HostEvent::Kind::Key, key.word});
-        break;
-      case TerminalKey::Kind::CtrlBreak:
-        events.push_back({HostEvent::Kind::CtrlBreak, 0});
-        break;
-      case TerminalKey::Kind::Redraw:
-        events.push_back({HostEvent::Kind::Redraw, 0});
-        break;
-      case TerminalKey::Kind::SwapDisks:
-        events.push_back({HostEvent::Kind::SwapDisks, 0});
-        break;
-      case TerminalKey::Kind::Suspend:
-        events.push_back({HostEvent::Kind::Suspend, 0});
-        break;
-    }
-  }
-}
-
 void TerminalHost::decode(std::string_view bytes, std::vector<HostEvent>& events) {
-  std::vector<TerminalKey> keys;
+  std::vector<TerminalInput> keys;
   decoder_.feed(bytes, keys);
   escapeSince_ = decoder_.waiting() ? std::optional(WallClock::now()) : std::nullopt;
-  translate(keys, events);
+  typeOn(keyboard_, keys, events);
 }
 
 void TerminalHost::readInput(std::vector<HostEvent>& events) {
@@ -267,10 +245,10 @@ std::vector<HostEvent> TerminalHost::waitForInput(WallTime deadline) {
     if ((fds[0].revents & POLLIN) != 0) readInput(events);
     if ((fds[0].revents & (POLLHUP | POLLERR)) != 0) events.push_back({HostEvent::Kind::Closed, 0});
     if (escapeSince_ && WallClock::now() - *escapeSince_ >= kEscapeTimeout) {
-      std::vector<TerminalKey> keys;
+      std::vector<TerminalInput> keys;
       decoder_.timeout(keys);
       escapeSince_.reset();
-      translate(keys, events);
+      typeOn(keyboard_, keys, events);
     }
   }
   // While the terminal is too small to show the game, the game's clock stands
@@ -283,13 +261,11 @@ std::vector<HostEvent> TerminalHost::waitForInput(WallTime deadline) {
   return events;
 }
 
-int TerminalHost::finish(pc::Machine& machine, const pc::RunResult& result) {
-  const std::string fatal = fatalErrorText(machine, result);
+void TerminalHost::close() {
   if (pixels_) terminal_.write(pixels_->remove());
   terminal_.close();
-  // A fatal error's message stays readable on the real terminal.
-  if (!fatal.empty()) terminal_.write(fatal);
-  return result.programEnded ? result.status : 0;
 }
+
+void TerminalHost::writeAfterClose(const std::string& text) { terminal_.write(text); }
 
 }  // namespace host

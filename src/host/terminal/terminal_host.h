@@ -37,9 +37,10 @@ class TerminalHost : public DisplayAndInput {
   std::vector<HostEvent> waitForInput(WallTime deadline) override;
   void suspend() override;
 
-  // After the run: the last screen, then the terminal given back; a fatal
-  // error's message is printed again on the real terminal.
-  int finish(pc::Machine& machine, const pc::RunResult& result);
+  // After the run: the terminal given back as it was, the pictures removed.
+  void close();
+  // Text for the real terminal once it is given back (a fatal error's message).
+  void writeAfterClose(const std::string& text);
 
  private:
   // Before the first colour screen: asks the terminal what it can draw.
@@ -51,13 +52,13 @@ class TerminalHost : public DisplayAndInput {
   std::string presentStatus(pc::Machine& machine, const TerminalLayout& layout);
   void readInput(std::vector<HostEvent>& events);
   void decode(std::string_view bytes, std::vector<HostEvent>& events);
-  void translate(const std::vector<TerminalKey>& keys, std::vector<HostEvent>& events);
   bool tooSmall() const;
   std::string statusLine(pc::Machine& machine) const;
 
   TerminalIo& terminal_;
   TerminalSettings settings_;
   KeyDecoder decoder_;
+  pc::XtKeyboard keyboard_;  // the terminal's keys are typed on it
   ColourDepth depth_;
   bool probed_ = false;
   PictureProtocol protocol_ = PictureProtocol::Symbols;

@@ -25,21 +25,22 @@ std::vector<HostEvent> WebHost::waitForInput(WallTime deadline) {
   return events;
 }
 
-bool WebHost::keyPressed(const WebKey& key) {
-  switch (key.kind) {
-    case WebKey::Kind::None:
-      return false;
-    case WebKey::Kind::Word:
-      post({HostEvent::Kind::Key, key.word});
-      return true;
-    case WebKey::Kind::CtrlBreak:
-      post({HostEvent::Kind::CtrlBreak, 0});
-      return true;
-    case WebKey::Kind::SwapDisks:
-      post({HostEvent::Kind::SwapDisks, 0});
-      return true;
+bool WebHost::key(std::string_view code, bool down, const pc::KeyLocks& locks) {
+  const auto place = placeOfCode(code);
+  if (!place) return false;
+  if (!down) {
+    if (const auto word = keyboard_.release(*place)) post(keyEvent(*word));
+    return true;
   }
-  return false;
+  keyboard_.followLocks(*place, locks);
+  const bool repeat = keyboard_.held(*place);
+  const auto word = keyboard_.press(*place);  // none for the host's keys, which the old keyboard lacked
+  if (webHostKey(*place) == WebHostKey::SwapDisks) {
+    if (!repeat) post({HostEvent::Kind::SwapDisks, 0});  // once however long it is held
+  } else if (word) {
+    post(keyEvent(*word));
+  }
+  return true;
 }
 
 void WebHost::setMonitor(const MonitorColours& monitor) {

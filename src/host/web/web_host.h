@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "host/realtime/display_and_input.h"
@@ -30,8 +31,14 @@ class WebHost : public DisplayAndInput {
   void present(pc::Machine& machine, bool blinkVisible, bool everything) override;
   std::vector<HostEvent> waitForInput(WallTime deadline) override;
 
-  // From the page, while the game sleeps. False when the key means nothing here.
-  bool keyPressed(const WebKey& key);
+  // A key of the page's keyboard went down or up (KeyboardEvent.code), with the
+  // real keyboard's locks; from the page, while the game sleeps. True when the
+  // key is one of the PC's keyboard or the host's, which the page then keeps
+  // from the browser.
+  bool key(std::string_view code, bool down, const pc::KeyLocks& locks);
+  // The page lost the keyboard: what was held is let go.
+  void keysAway() { keyboard_.releaseAll(); }
+  const pc::XtKeyboard& keyboard() const { return keyboard_; }
   void post(HostEvent event) { pending_.push_back(event); }
   // The monochrome monitor's colours changed: the screen is drawn again.
   void setMonitor(const MonitorColours& monitor);
@@ -43,6 +50,7 @@ class WebHost : public DisplayAndInput {
   RenderCache renders_;  // a screen that only blinks is not drawn again
   WebFrame frame_;
   std::vector<HostEvent> pending_;
+  pc::XtKeyboard keyboard_;
 };
 
 }  // namespace host

@@ -1,78 +1,55 @@
 #include "host/web/web_keys.h"
 
-#include <optional>
-#include <span>
-
-#include "pc/xt_keyboard.h"
-
 namespace host {
 
 namespace {
 
-struct CodeScan {
+struct CodeUsage {
   std::string_view code;
-  std::uint8_t scan;
+  std::uint16_t usage;
 };
 
-// The keys of the main block and the function keys, by KeyboardEvent.code.
-constexpr CodeScan kMainKeys[] = {
-    {"Escape", 0x01},      {"Digit1", 0x02},      {"Digit2", 0x03},       {"Digit3", 0x04},
-    {"Digit4", 0x05},      {"Digit5", 0x06},      {"Digit6", 0x07},       {"Digit7", 0x08},
-    {"Digit8", 0x09},      {"Digit9", 0x0A},      {"Digit0", 0x0B},       {"Minus", 0x0C},
-    {"Equal", 0x0D},       {"Backspace", 0x0E},   {"Tab", 0x0F},          {"KeyQ", 0x10},
-    {"KeyW", 0x11},        {"KeyE", 0x12},        {"KeyR", 0x13},         {"KeyT", 0x14},
-    {"KeyY", 0x15},        {"KeyU", 0x16},        {"KeyI", 0x17},         {"KeyO", 0x18},
-    {"KeyP", 0x19},        {"BracketLeft", 0x1A}, {"BracketRight", 0x1B}, {"Enter", 0x1C},
-    {"NumpadEnter", 0x1C}, {"KeyA", 0x1E},        {"KeyS", 0x1F},         {"KeyD", 0x20},
-    {"KeyF", 0x21},        {"KeyG", 0x22},        {"KeyH", 0x23},         {"KeyJ", 0x24},
-    {"KeyK", 0x25},        {"KeyL", 0x26},        {"Semicolon", 0x27},    {"Quote", 0x28},
-    {"Backquote", 0x29},   {"Backslash", 0x2B},   {"IntlBackslash", 0x2B}, {"KeyZ", 0x2C},
-    {"KeyX", 0x2D},        {"KeyC", 0x2E},        {"KeyV", 0x2F},         {"KeyB", 0x30},
-    {"KeyN", 0x31},        {"KeyM", 0x32},        {"Comma", 0x33},        {"Period", 0x34},
-    {"Slash", 0x35},       {"NumpadDivide", 0x35}, {"NumpadMultiply", 0x37}, {"PrintScreen", 0x37},
-    {"Space", 0x39},       {"F1", 0x3B},          {"F2", 0x3C},           {"F3", 0x3D},
-    {"F4", 0x3E},          {"F5", 0x3F},          {"F6", 0x40},           {"F7", 0x41},
-    {"F8", 0x42},          {"F9", 0x43},          {"F10", 0x44},          {"NumpadSubtract", 0x4A},
-    {"NumpadAdd", 0x4E},   {"NumpadEqual", 0x0D}, {"NumpadComma", 0x33},  {"NumpadParenLeft", 0x0A},
-    {"NumpadParenRight", 0x0B},
+// The names of KeyboardEvent.code for the keys with a place on the PC's
+// keyboards, with their USB usages.
+constexpr CodeUsage kCodes[] = {
+    {"KeyA", 0x04}, {"KeyB", 0x05}, {"KeyC", 0x06}, {"KeyD", 0x07}, {"KeyE", 0x08}, {"KeyF", 0x09},
+    {"KeyG", 0x0A}, {"KeyH", 0x0B}, {"KeyI", 0x0C}, {"KeyJ", 0x0D}, {"KeyK", 0x0E}, {"KeyL", 0x0F},
+    {"KeyM", 0x10}, {"KeyN", 0x11}, {"KeyO", 0x12}, {"KeyP", 0x13}, {"KeyQ", 0x14}, {"KeyR", 0x15},
+    {"KeyS", 0x16}, {"KeyT", 0x17}, {"KeyU", 0x18}, {"KeyV", 0x19}, {"KeyW", 0x1A}, {"KeyX", 0x1B},
+    {"KeyY", 0x1C}, {"KeyZ", 0x1D},
+    {"Digit1", 0x1E}, {"Digit2", 0x1F}, {"Digit3", 0x20}, {"Digit4", 0x21}, {"Digit5", 0x22},
+    {"Digit6", 0x23}, {"Digit7", 0x24}, {"Digit8", 0x25}, {"Digit9", 0x26}, {"Digit0", 0x27},
+    {"Enter", 0x28}, {"Escape", 0x29}, {"Backspace", 0x2A}, {"Tab", 0x2B}, {"Space", 0x2C},
+    {"Minus", 0x2D}, {"Equal", 0x2E}, {"BracketLeft", 0x2F}, {"BracketRight", 0x30}, {"Backslash", 0x31},
+    {"Semicolon", 0x33}, {"Quote", 0x34}, {"Backquote", 0x35}, {"Comma", 0x36}, {"Period", 0x37},
+    {"Slash", 0x38}, {"CapsLock", 0x39},
+    {"F1", 0x3A}, {"F2", 0x3B}, {"F3", 0x3C}, {"F4", 0x3D}, {"F5", 0x3E}, {"F6", 0x3F}, {"F7", 0x40},
+    {"F8", 0x41}, {"F9", 0x42}, {"F10", 0x43}, {"F11", 0x44}, {"F12", 0x45},
+    {"PrintScreen", 0x46}, {"ScrollLock", 0x47}, {"Pause", 0x48}, {"Insert", 0x49}, {"Home", 0x4A},
+    {"PageUp", 0x4B}, {"Delete", 0x4C}, {"End", 0x4D}, {"PageDown", 0x4E}, {"ArrowRight", 0x4F},
+    {"ArrowLeft", 0x50}, {"ArrowDown", 0x51}, {"ArrowUp", 0x52},
+    {"NumLock", 0x53}, {"NumpadDivide", 0x54}, {"NumpadMultiply", 0x55}, {"NumpadSubtract", 0x56},
+    {"NumpadAdd", 0x57}, {"NumpadEnter", 0x58}, {"Numpad1", 0x59}, {"Numpad2", 0x5A}, {"Numpad3", 0x5B},
+    {"Numpad4", 0x5C}, {"Numpad5", 0x5D}, {"Numpad6", 0x5E}, {"Numpad7", 0x5F}, {"Numpad8", 0x60},
+    {"Numpad9", 0x61}, {"Numpad0", 0x62}, {"NumpadDecimal", 0x63}, {"IntlBackslash", 0x64},
+    {"ContextMenu", 0x65}, {"NumpadEqual", 0x67}, {"NumpadComma", 0x85},
+    {"ControlLeft", 0xE0}, {"ShiftLeft", 0xE1}, {"AltLeft", 0xE2}, {"MetaLeft", 0xE3},
+    {"ControlRight", 0xE4}, {"ShiftRight", 0xE5}, {"AltRight", 0xE6}, {"MetaRight", 0xE7},
 };
 
-// The grey keys of a newer keyboard: the keypad's keys in their cursor meaning.
-constexpr CodeScan kGreyKeys[] = {
-    {"Home", 0x47}, {"ArrowUp", 0x48}, {"PageUp", 0x49}, {"ArrowLeft", 0x4B}, {"ArrowRight", 0x4D},
-    {"End", 0x4F}, {"ArrowDown", 0x50}, {"PageDown", 0x51}, {"Insert", 0x52}, {"Delete", 0x53},
-};
+}  // namespace
 
-// The keypad's digits, whose meaning Num Lock and Shift choose.
-constexpr CodeScan kKeypadDigits[] = {
-    {"Numpad7", 0x47}, {"Numpad8", 0x48}, {"Numpad9", 0x49}, {"Numpad4", 0x4B}, {"Numpad5", 0x4C},
-    {"Numpad6", 0x4D}, {"Numpad1", 0x4F}, {"Numpad2", 0x50}, {"Numpad3", 0x51}, {"Numpad0", 0x52},
-    {"NumpadDecimal", 0x53},
-};
-
-std::optional<std::uint8_t> lookUp(std::span<const CodeScan> table, std::string_view code) {
-  for (const CodeScan& entry : table) {
-    if (entry.code == code) return entry.scan;
+std::optional<pc::KeyPlace> placeOfCode(std::string_view code) {
+  for (const CodeUsage& entry : kCodes) {
+    if (entry.code == code) return pc::placeOfUsbUsage(entry.usage);
   }
   return std::nullopt;
 }
 
-WebKey wordKey(std::uint8_t scan, pc::KeyModifier modifier) {
-  const auto word = pc::xtKeyWord(scan, modifier);
-  return word ? WebKey{WebKey::Kind::Word, *word} : WebKey{};
-}
+pc::KeyLocks locksOfBits(int bits) { return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0}; }
 
-}  // namespace
-
-WebKey webKey(std::string_view code, const WebModifiers& m) {
-  if ((code == "Pause" || code == "ScrollLock") && m.ctrl) return {WebKey::Kind::CtrlBreak, 0};
-  if (code == "F12") return {WebKey::Kind::SwapDisks, 0};
-  if (const auto scan = lookUp(kMainKeys, code)) return wordKey(*scan, pc::biosModifier(m.alt, m.ctrl, m.shift));
-  if (const auto scan = lookUp(kGreyKeys, code)) return wordKey(*scan, pc::biosModifier(m.alt, m.ctrl, false));
-  if (const auto scan = lookUp(kKeypadDigits, code)) {
-    return wordKey(*scan, pc::biosModifier(m.alt, m.ctrl, m.shift != m.numLock));
-  }
-  return {};
+WebHostKey webHostKey(pc::KeyPlace place) {
+  return place == pc::place::kF12 ? WebHostKey::SwapDisks : WebHostKey::None;
 }
 
 }  // namespace host

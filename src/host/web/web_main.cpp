@@ -9,12 +9,11 @@
 #include <string>
 
 #include "host/disks.h"
-#include "host/end_report.h"
+#include "host/exit_status.h"
 #include "host/log.h"
-#include "host/log_observer.h"
 #include "host/realtime/realtime_core.h"
+#include "host/realtime/run_interactive.h"
 #include "host/render/monitor_colours.h"
-#include "host/run_game.h"
 #include "host/web/web_host.h"
 #include "host/web/web_speaker.h"
 #include "pc/machine.h"
@@ -45,51 +44,66 @@ JsPage gPage;
 std::unique_ptr<host::WebHost> gHost;
 bool gRestart = false;
 
+// The page's part in a run: every save goes to the browser's storage, the
+// speaker to WebAudio, and the end of the run to the page.
+class PageRun : public host::InteractiveHost {
+ public:
+  host::DisplayAndInput& display() override { return *gHost; }
+  host::SpeakerSink* sound() override { return &speaker_; }
+  void starting(pc::Machine& machine, host::RealtimeCore& core) override {
+    core_ = &core;
+    machine.dos().setSaveListener([](const std::filesystem::path& path, bool saved) {
+      if (!saved) host::logLine("cannot save " + path.string());
+      kwizzo_page_saved(path.c_str(), saved ? 1 : 0);
+    });
+  }
+  void close() override { speaker_.pause(true); }
+  // The canvas keeps the last screen.
+  void showFatalText(const std::string&) override {}
+  // After a fatal error the page says which file could not be opened, and why.
+  void reportEnd(const pc::RunResult& result, const std::string& why) override {
+    if (!why.empty()) host::logLine(why);
+    kwizzo_page_ended(result.programEnded ? 1 : 0, result.status, why.c_str());
+  }
+
+ private:
+  host::RealtimeCore* core_ = nullptr;
+  host::WebSpeaker speaker_{
+      [](double wallMs, const host::WebTone& tone) { kwizzo_page_tone(wallMs, tone.frequencyHz, tone.audible ? 1 : 0); },
+      [this](pc::Nanoseconds virtualTime) { return core_->wallTimeOf(virtualTime); }};
+};
+
 int runOnce() {
-  host::Options options;
+  host::DiskOptions options;
   options.dataDir = kDisksFolder;
   const host::DiskSetup disks = host::prepareDisks(options);
   if (!disks.error.empty()) {
     host::logLine("the disks cannot be made: " + disks.error);
-    kwizzo_page_ended(0, 1, disks.error.c_str());
-    return 1;
+    kwizzo_page_ended(0, host::kUsageError, disks.error.c_str());
+    return host::kUsageError;
   }
   kwizzo_page_saved(kDisksFolder, 1);  // the first visit's new disks go to storage too
   pc::MachineConfig config;
   config.drives = disks.drives;
-  pc::Machine machine(config);
-  machine.dos().setSaveListener([](const std::filesystem::path& path, bool saved) {
-    if (!saved) host::logLine("cannot save " + path.string());
-    kwizzo_page_saved(path.c_str(), saved ? 1 : 0);
-  });
-  host::RealtimeCore* core = nullptr;
-  host::WebSpeaker speaker(
-      [](double wallMs, const host::WebTone& tone) { kwizzo_page_tone(wallMs, tone.frequencyHz, tone.audible ? 1 : 0); },
-      [&core](pc::Nanoseconds virtualTime) { return core->wallTimeOf(virtualTime); });
-  host::RealtimeCore realtime(*gHost, &speaker);
-  core = &realtime;
-  host::LogObserver log;
-  const pc::RunResult result = host::runGame(machine, realtime, &log);
-  realtime.presentNow(machine);
-  speaker.pause(true);
-  // After a fatal error the page says which file could not be opened, and why.
-  const std::string why = host::explainEnd(machine, result).value_or("");
-  if (!why.empty()) host::logLine(why);
-  kwizzo_page_ended(result.programEnded ? 1 : 0, result.status, why.c_str());
-  return result.status;
+  PageRun run;
+  return host::runInteractive(config, run);
 }
 
 }  // namespace
 
 extern "C" {
 
-// A key of the browser's keyboard (KeyboardEvent.code) with the modifier bits
-// 1 Shift, 2 Ctrl, 4 Alt, 8 Num Lock; 1 when the game takes it (the page then
-// keeps it from the browser).
-EMSCRIPTEN_KEEPALIVE int kwizzo_web_key(const char* code, int modifiers) {
+// A key of the browser's keyboard (KeyboardEvent.code) went down (1) or up
+// (0), with the real keyboard's locks: Caps Lock 1, Num Lock 2, Scroll Lock 4.
+// 1 when the key is the game's (the page then keeps it from the browser).
+EMSCRIPTEN_KEEPALIVE int kwizzo_web_key(const char* code, int down, int locks) {
   if (!gHost) return 0;
-  const host::WebModifiers m{(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0};
-  return gHost->keyPressed(host::webKey(code, m)) ? 1 : 0;
+  return gHost->key(code, down != 0, host::locksOfBits(locks)) ? 1 : 0;
+}
+
+// The page lost the keyboard (another window or tab): the keys held are let go.
+EMSCRIPTEN_KEEPALIVE void kwizzo_web_keys_away() {
+  if (gHost) gHost->keysAway();
 }
 
 // The page's buttons for what a browser keeps for itself: 0 Ctrl-Break, 1 swap the disks.

@@ -2,17 +2,16 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdlib>
 #include <iostream>
 
 #include "host/audio/background_audio.h"
-#include "host/end_report.h"
-#include "host/exit_message.h"
+#include "host/exit_status.h"
 #include "host/log.h"
-#include "host/log_observer.h"
-#include "host/realtime/realtime_core.h"
+#include "host/quote.h"
+#include "host/realtime/run_interactive.h"
 #include "host/render/monitor_colours.h"
-#include "host/run_game.h"
 #include "host/window/window_host.h"
 
 namespace host {
@@ -40,30 +39,56 @@ bool windowUsable() {
   return true;
 }
 
-int runWindowHost(const Options& options, const pc::MachineConfig& config) {
-  std::string error;
-  WindowHost window(monitorColours(options.monitor));
-  if (!window.open(error)) {
+namespace {
+
+std::string checkMonitor(const std::string& value) {
+  if (monitorNamed(value)) return {};
+  return "--monitor takes green, amber or white, not " + quote(value);
+}
+
+constexpr std::array kWindowOptions = {
+    HostOption{"monitor", "COLOUR", "the monochrome monitor: green (default), amber or\nwhite", &checkMonitor},
+};
+
+// The window's part in a run: the sound device opens once the first picture
+// is shown, so that a slow audio system does not hold up the window.
+class WindowRun : public InteractiveHost {
+ public:
+  explicit WindowRun(const MonitorColours& monitor) : window_(monitor) {}
+  ~WindowRun() override { SDL_Quit(); }
+  WindowRun(const WindowRun&) = delete;
+  WindowRun& operator=(const WindowRun&) = delete;
+
+  bool open(std::string& error) {
+    if (!window_.open(error)) return false;
+    window_.afterFirstPicture([this] { audio_.open(); });
+    return true;
+  }
+  DisplayAndInput& display() override { return window_; }
+  SpeakerSink* sound() override { return &audio_; }
+  void close() override {
+    audio_.close();
+    window_.close();
+  }
+
+ private:
+  WindowHost window_;
+  BackgroundAudio audio_;
+};
+
+}  // namespace
+
+const HostEntry kWindowHost = {"window", kWindowOptions, &windowUsable, &runWindowHost};
+
+int runWindowHost(const HostSettings& settings, const pc::MachineConfig& config) {
+  const Monitor monitor = monitorNamed(settings.get("monitor").value_or("green")).value_or(Monitor::Green);
+  WindowRun run(monitorColours(monitor));
+  if (std::string error; !run.open(error)) {
     std::cerr << "kwizzo: cannot open a window: " << error << "\n";
     logLine("cannot open a window: " + error);
-    SDL_Quit();
     return kUsageError;
   }
-  // Opening the sound can take longer than drawing the first picture.
-  BackgroundAudio audio;
-  window.afterFirstPicture([&] { audio.open(); });
-  pc::Machine machine(config);
-  RealtimeCore core(window, &audio);
-  LogObserver log;
-  const pc::RunResult result = runGame(machine, core, &log);
-  core.presentNow(machine);
-  audio.close();
-  window.close();
-  // A fatal error's message stays readable after the window is gone.
-  if (const std::string fatal = fatalErrorText(machine, result); !fatal.empty()) std::cerr << fatal;
-  reportEnd(machine, result);
-  SDL_Quit();
-  return result.programEnded ? result.status : 0;
+  return runInteractive(config, run);
 }
 
 }  // namespace host

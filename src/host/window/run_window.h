@@ -1,14 +1,17 @@
 #pragma once
 
-#include "app/options.h"
+#include "host/host_entry.h"
 #include "pc/machine.h"
 
 namespace host {
+
+// The window host's row of the table of hosts.
+extern const HostEntry kWindowHost;
 
 // Whether there is a desktop to open a window on: DISPLAY or WAYLAND_DISPLAY
 // is set and SDL opens a window there.
 bool windowUsable();
 // Plays the game in a window; kwizzo's exit status.
-int runWindowHost(const Options& options, const pc::MachineConfig& config);
+int runWindowHost(const HostSettings& settings, const pc::MachineConfig& config);
 
 }  // namespace host

@@ -185,27 +185,28 @@ void WindowHost::toggleFullScreen() {
 }
 
 void WindowHost::handleKey(const SDL_KeyboardEvent& key, std::vector<HostEvent>& events) {
-  const KeyModifiers modifiers = modifiersOf(static_cast<SDL_Keymod>(key.keysym.mod));
-  const WindowKey meaning = mapKey(key.keysym.scancode, modifiers);
-  if (meaning.kind != WindowKey::Kind::KeypadDigit) altEntry_.cancel();
-  // A held key repeats at the typematic rate; the host's own keys act once.
-  const bool repeat = key.repeat != 0;
-  switch (meaning.kind) {
-    case WindowKey::Kind::None: break;
-    case WindowKey::Kind::Word: events.push_back({HostEvent::Kind::Key, meaning.word}); break;
-    case WindowKey::Kind::KeypadDigit:
-      if (!repeat) altEntry_.digit(meaning.word);
-      break;
-    case WindowKey::Kind::CtrlBreak:
-      if (!repeat) events.push_back({HostEvent::Kind::CtrlBreak, 0});
-      break;
-    case WindowKey::Kind::SwapDisks:
-      if (!repeat) events.push_back({HostEvent::Kind::SwapDisks, 0});
-      break;
-    case WindowKey::Kind::ToggleFullScreen:
-      if (!repeat) toggleFullScreen();
+  const auto place = placeOfScancode(key.keysym.scancode);
+  if (!place) return;
+  const auto modifiers = static_cast<SDL_Keymod>(key.keysym.mod);
+  if (key.type == SDL_KEYUP) {
+    if (const auto word = keyboard_.release(*place)) events.push_back(keyEvent(*word));
+    return;
+  }
+  keyboard_.followLocks(*place, locksOf(modifiers));
+  // The host's own keys act once however long they are held.
+  switch (windowHostKey(*place, keyboard_.altHeld())) {
+    case WindowHostKey::ToggleFullScreen:
+      if (key.repeat == 0) toggleFullScreen();
+      return;
+    case WindowHostKey::SwapDisks:
+      if (key.repeat == 0) events.push_back({HostEvent::Kind::SwapDisks, 0});
+      return;
+    case WindowHostKey::None:
       break;
   }
+  // With the desktop's own key (the Windows or Command key) held, the key is the desktop's.
+  if ((modifiers & KMOD_GUI) != 0) return;
+  if (const auto word = keyboard_.press(*place)) events.push_back(keyEvent(*word));
 }
 
 void WindowHost::handle(const SDL_Event& event, std::vector<HostEvent>& events) {
@@ -214,12 +215,8 @@ void WindowHost::handle(const SDL_Event& event, std::vector<HostEvent>& events) 
       events.push_back({HostEvent::Kind::CtrlBreak, 0});
       break;
     case SDL_KEYDOWN:
-      handleKey(event.key, events);
-      break;
     case SDL_KEYUP:
-      if (event.key.keysym.scancode == SDL_SCANCODE_LALT || event.key.keysym.scancode == SDL_SCANCODE_RALT) {
-        if (const auto code = altEntry_.altReleased()) events.push_back({HostEvent::Kind::Key, *code});
-      }
+      handleKey(event.key, events);
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -236,7 +233,7 @@ void WindowHost::handle(const SDL_Event& event, std::vector<HostEvent>& events) 
           hidden_ = false;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          altEntry_.cancel();
+          keyboard_.releaseAll();
           break;
         default:
           break;

@@ -50,10 +50,12 @@ class WindowHost : public DisplayAndInput {
   bool show(const Image& image, bool everything);
   // "Kwizzo - A: game disk, B: question disk": which disk is in which drive.
   static std::string titleFor(pc::Machine& machine);
-  // What an event of the window means to the game (F11 and Alt+Enter change
-  // the window itself and give nothing).
+  // What an event of the window means to the game: keys go to the PC's
+  // keyboard by their place (F11 and Alt+Enter change the window itself and
+  // give nothing).
   void handle(const SDL_Event& event, std::vector<HostEvent>& events);
   bool fullScreen() const { return fullScreen_; }
+  const pc::XtKeyboard& keyboard() const { return keyboard_; }
 
  private:
   void handleKey(const SDL_KeyboardEvent& key, std::vector<HostEvent>& events);
@@ -74,7 +76,7 @@ class WindowHost : public DisplayAndInput {
   std::vector<std::uint32_t> screen_;   // the same in the window's pixel format
   SharpScaler scaler_;
   std::string title_;
-  AltKeypadEntry altEntry_;
+  pc::XtKeyboard keyboard_;
   bool fullScreen_ = false;
   bool hidden_ = false;  // minimised: the core was told the screen cannot be shown
   bool drawFailed_ = false;

@@ -250,10 +250,15 @@
     });
   });
 
-  // ---- Keys: by position (KeyboardEvent.code), with the modifiers and Num Lock.
-  function modifiers(event) {
-    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-      (event.getModifierState && event.getModifierState('NumLock') ? 8 : 0);
+  // ---- Keys: by position (KeyboardEvent.code), down and up, with the real
+  // keyboard's locks, so that the game's keyboard keeps Shift, Ctrl, Alt,
+  // Caps Lock and Num Lock as the one under the player's hands.
+  let lastLocks = 0;
+  function locks(event) {
+    if (!event.getModifierState) return lastLocks;
+    lastLocks = (event.getModifierState('CapsLock') ? 1 : 0) | (event.getModifierState('NumLock') ? 2 : 0) |
+      (event.getModifierState('ScrollLock') ? 4 : 0);
+    return lastLocks;
   }
 
   // The game's functions are called directly: while the game sleeps, ccall
@@ -269,14 +274,14 @@
     }
   }
 
-  function sendKey(code, bits) {
+  function sendKey(code, down, lockBits) {
     if (!api.running) return false;
-    const taken = withText(code, (pointer) => Module._kwizzo_web_key(pointer, bits)) === 1;
-    if (taken) {
+    const taken = withText(code, (pointer) => Module._kwizzo_web_key(pointer, down ? 1 : 0, lockBits)) === 1;
+    if (taken && down) {
       api.keys += 1;
       api.lastKey = code;
-      wake();
     }
+    if (taken) wake();
     return taken;
   }
 
@@ -300,7 +305,16 @@
       toggleFullScreen();
       return;
     }
-    if (sendKey(event.code, modifiers(event))) event.preventDefault();
+    if (sendKey(event.code, true, locks(event))) event.preventDefault();
+  });
+  document.addEventListener('keyup', (event) => {
+    const target = event.target;
+    if (target && (target.tagName === 'SELECT' || target.tagName === 'INPUT')) return;
+    if (sendKey(event.code, false, locks(event))) event.preventDefault();
+  });
+  // Keys let go while the page has no keyboard never come up here.
+  window.addEventListener('blur', () => {
+    if (api.running) Module._kwizzo_web_keys_away();
   });
   document.addEventListener('pointerdown', startSound);
 
@@ -313,7 +327,8 @@
     key.addEventListener('pointerdown', (event) => {
       event.preventDefault();
       startSound();
-      sendKey(key.dataset.code, 0);
+      sendKey(key.dataset.code, true, lastLocks);
+      sendKey(key.dataset.code, false, lastLocks);
     });
   }
   function showTouchKeys(shown) {

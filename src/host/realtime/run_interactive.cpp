@@ -1,0 +1,35 @@
+#include "host/realtime/run_interactive.h"
+
+#include <iostream>
+
+#include "host/end_report.h"
+#include "host/exit_message.h"
+#include "host/log.h"
+#include "host/log_observer.h"
+#include "host/realtime/realtime_core.h"
+#include "host/run_game.h"
+
+namespace host {
+
+void InteractiveHost::showFatalText(const std::string& text) { std::cerr << text; }
+
+void InteractiveHost::reportEnd(const pc::RunResult& /*result*/, const std::string& why) {
+  if (why.empty()) return;
+  std::cerr << "kwizzo: " << why << '\n';
+  logLine(why);
+}
+
+int runInteractive(const pc::MachineConfig& config, InteractiveHost& host) {
+  pc::Machine machine(config);
+  RealtimeCore core(host.display(), host.sound());
+  host.starting(machine, core);
+  LogObserver log;
+  const pc::RunResult result = runGame(machine, core, &log);
+  core.presentNow(machine);
+  host.close();
+  if (const std::string fatal = fatalErrorText(machine, result); !fatal.empty()) host.showFatalText(fatal);
+  host.reportEnd(result, explainEnd(machine, result).value_or(""));
+  return result.programEnded ? result.status : 0;
+}
+
+}  // namespace host
