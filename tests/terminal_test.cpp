@@ -109,16 +109,18 @@ TEST(KeyDecoder, ASequenceSplitAcrossReadsWaitsForItsEnd) {
   EXPECT_FALSE(inputs.back().stroke.alt);
 }
 
-pc::Adapter monoWith(std::initializer_list<std::pair<int, std::uint16_t>> cells) {
-  pc::Adapter adapter(pc::AdapterKind::Mono, true);
-  adapter.fill(0x0720);
-  for (const auto& [cell, value] : cells) adapter.writeWord(static_cast<std::size_t>(cell) * 2, value);
-  adapter.cursorHidden = true;
-  return adapter;
-}
+// A monochrome screen of blanks with these cells written, the cursor off.
+struct MonoWith : pc::Adapter {
+  explicit MonoWith(std::initializer_list<std::pair<int, std::uint16_t>> cells)
+      : pc::Adapter(pc::AdapterKind::Mono, true) {
+    fill(0x0720);
+    for (const auto& [cell, value] : cells) writeWord(static_cast<std::size_t>(cell) * 2, value);
+    setCursorHidden(true);
+  }
+};
 
 TEST(TerminalFrame, MonochromeAttributesAndTheBlink) {
-  const pc::Adapter adapter = monoWith({{0, 0x0741}, {1, 0x0F42}, {2, 0x7043}, {3, 0x0144}, {4, 0x0045}, {5, 0x87CD}});
+  const MonoWith adapter({{0, 0x0741}, {1, 0x0F42}, {2, 0x7043}, {3, 0x0144}, {4, 0x0045}, {5, 0x87CD}});
   const host::TerminalFrame shown = host::composeFrame(adapter, true, nullptr);
   EXPECT_EQ(shown.at(0, 0).glyph, "A");
   EXPECT_EQ(shown.at(0, 0).foreground, 0xAAAAAAu);
@@ -135,12 +137,12 @@ TEST(TerminalFrame, MonochromeAttributesAndTheBlink) {
 
 TEST(TerminalFrame, FortyColumnTextFillsTheEightyColumns) {
   pc::Adapter colour(pc::AdapterKind::Colour, true);
-  colour.mode = 1;
+  colour.setMode(1);
   colour.fill(0x1120);
   colour.writeWord(2 * (2 * 40 + 1), 0x1054);  // "T" black on blue at row 2, column 1
-  colour.cursorCell = 4 * 40 + 29;
-  colour.cursorHidden = false;
-  colour.cursorStartLine = 6;
+  colour.setCursorCell(4 * 40 + 29);
+  colour.setCursorHidden(false);
+  colour.setCursorLines(6, 7);
   const host::TerminalFrame frame = host::composeFrame(colour, true, nullptr);
   EXPECT_EQ(frame.at(2, 2).glyph, "T");
   EXPECT_EQ(frame.at(2, 3).glyph, " ");
@@ -152,7 +154,7 @@ TEST(TerminalFrame, FortyColumnTextFillsTheEightyColumns) {
 }
 
 TEST(TerminalFrame, OnlyWhatChangedIsSent) {
-  pc::Adapter adapter = monoWith({});
+  MonoWith adapter({});
   const host::TerminalFrame before = host::composeFrame(adapter, true, nullptr);
   const std::string everything = host::frameUpdate(nullptr, before, host::ColourDepth::TrueColour);
   EXPECT_GT(everything.size(), 2000u);
@@ -185,26 +187,26 @@ TEST(TerminalFrame, TheLastRowIsEmptyOnlyWhenItHoldsBlanksOfOneColourAndNoCursor
       {"the cursor a row higher", {}, kLast - 70, true},
   };
   for (const Case& c : cases) {
-    pc::Adapter adapter = monoWith({});
+    MonoWith adapter({});
     for (const auto& [cell, value] : c.cells) adapter.writeWord(static_cast<std::size_t>(cell) * 2, value);
     if (c.cursorCell >= 0) {
-      adapter.cursorHidden = false;
-      adapter.cursorCell = c.cursorCell;
-      adapter.cursorStartLine = 11;
+      adapter.setCursorHidden(false);
+      adapter.setCursorCell(static_cast<std::uint16_t>(c.cursorCell));
+      adapter.setCursorLines(11, 12);
     }
     EXPECT_EQ(host::lastRowEmpty(host::composeFrame(adapter, true, nullptr)), c.empty) << c.what;
   }
   pc::Adapter blue(pc::AdapterKind::Colour, true);
-  blue.mode = 1;
+  blue.setMode(1);
   blue.fill(0x1120);
-  blue.cursorHidden = true;
+  blue.setCursorHidden(true);
   EXPECT_TRUE(host::lastRowEmpty(host::composeFrame(blue, true, nullptr))) << "blanks on blue";
   blue.writeWord(2 * (24 * 40 + 39), 0x4020);
   EXPECT_FALSE(host::lastRowEmpty(host::composeFrame(blue, true, nullptr))) << "one blank on red among blue";
 }
 
 TEST(TerminalFrame, AFrameOfTwentyFourRowsSendsNothingOfTheLast) {
-  host::TerminalFrame frame = host::composeFrame(monoWith({{24 * 80, 0x0741}, {23 * 80, 0x0742}}), true, nullptr);
+  host::TerminalFrame frame = host::composeFrame(MonoWith({{24 * 80, 0x0741}, {23 * 80, 0x0742}}), true, nullptr);
   frame.rows = 24;
   const std::string everything = host::frameUpdate(nullptr, frame, host::ColourDepth::TrueColour);
   EXPECT_NE(everything.find("\x1B[24;1H"), std::string::npos);

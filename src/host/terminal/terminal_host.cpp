@@ -117,7 +117,7 @@ std::string TerminalHost::presentPicture(const pc::Adapter& adapter, const Termi
 }
 
 TerminalFrame TerminalHost::composeCells(const pc::Adapter& adapter, bool blinkVisible) {
-  const bool graphics = adapter.present() && pc::modeInfo(adapter.mode).graphics;
+  const bool graphics = adapter.present() && pc::modeInfo(adapter.mode()).graphics;
   if (graphics && !symbols_) symbols_.emplace(settings_.charset);
   return composeFrame(adapter, blinkVisible, graphics ? &symbols_->cellsFor(adapter) : nullptr, settings_.charset,
                       doubleWidthLines_);
@@ -158,7 +158,7 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
   }
   // A picture fits in one row less; cells do when their last row is empty.
   const bool pictures =
-      adapter.present() && pc::modeInfo(adapter.mode).graphics && protocol_ != PictureProtocol::Symbols;
+      adapter.present() && pc::modeInfo(adapter.mode()).graphics && protocol_ != PictureProtocol::Symbols;
   std::optional<TerminalFrame> cells;
   if (!pictures) cells = composeCells(adapter, blinkVisible);
   const bool fits = pictures || lastRowEmpty(*cells);
