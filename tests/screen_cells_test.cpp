@@ -1,11 +1,13 @@
-// The cell model of a text screen, and that every host that shows text takes
-// the cursor and the blink from it.
+// The cell model of a text screen, that every host that shows text takes the
+// cursor and the blink from it, and the watch that says when to draw again.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "host/render/screen_cells.h"
 #include "host/render/screen_renderer.h"
+#include "host/render/screen_watch.h"
 #ifdef KWIZZO_WITH_TERMINAL
 #include "host/terminal/terminal_frame.h"
 #endif
@@ -124,6 +126,57 @@ TEST(ScreenCells, CellsAreThePageOnViewThroughTheAdaptersAttributes) {
   graphics.setMode(4);
   graphics.fill(0xFFFF);
   EXPECT_FALSE(host::screenBlinks(graphics)) << "the graphics screens never blink";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenWatch, AHostDrawsOnlyWhenTheScreenLooksOtherThanItShowedIt) {
+  pc::Adapter mono(pc::AdapterKind::Mono, true);
+  pc::Adapter colour(pc::AdapterKind::Colour, true);
+  mono.fill(0x0720);
+  mono.setCursorHidden(true);
+  host::ScreenWatch watch;
+  host::RenderOptions visible;
+  host::RenderOptions hidden;
+  hidden.blinkVisible = false;
+  host::RenderOptions amber;
+  amber.monitor = {0xAA7500, 0xFFB000};
+  host::RenderOptions ownCursor;
+  ownCursor.cursor = false;
+  ownCursor.blinkVisible = false;
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const pc::Adapter* adapter;
+    host::RenderOptions options;
+    bool changed;
+  };
+  const Step steps[] = {
+      {"the first look", [] {}, &mono, visible, true},
+      {"nothing happened", [] {}, &mono, visible, false},
+      {"a byte written with the value it had", [&] { mono.write(0, 0x20); }, &mono, visible, false},
+      {"a character", [&] { mono.write(0, 'A'); }, &mono, visible, true},
+      {"the other phase, nothing blinks", [] {}, &mono, hidden, false},
+      {"a blinking character, the same phase", [&] { mono.write(1, 0x87); }, &mono, hidden, true},
+      {"the other phase, it blinks", [] {}, &mono, visible, true},
+      {"no longer blinking", [&] { mono.write(1, 0x07); }, &mono, visible, true},
+      {"the cursor on", [&] { mono.setCursorHidden(false); }, &mono, visible, true},
+      {"the cursor's phase", [] {}, &mono, hidden, true},
+      {"the host draws its own cursor", [] {}, &mono, ownCursor, true},
+      {"its phase does not count then", [] {}, &mono, {.blinkVisible = true, .cursor = false}, false},
+      {"another monitor", [] {}, &mono, amber, true},
+      {"the other adapter shown", [] {}, &colour, amber, true},
+      {"a register of the adapter not shown", [&] { mono.setCursorCell(5); }, &colour, amber, false},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(watch.changed(*step.adapter, step.options), step.changed) << step.what;
+  }
+  watch.forget();
+  EXPECT_TRUE(watch.changed(colour, amber)) << "after forget";
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 namespace host {
 
-bool TextScreen::blinks() const {
-  if (cursor.shown) return true;
+bool TextScreen::blinks(bool countCursor) const {
+  if (countCursor && cursor.shown) return true;
   return std::any_of(cells.begin(), cells.end(), [](const TextCell& c) { return c.look.blinks && !c.look.blank; });
 }
 
@@ -36,11 +36,11 @@ TextScreen readTextScreen(const pc::Adapter& adapter, const MonitorColours& moni
   return screen;
 }
 
-bool screenBlinks(const pc::Adapter& adapter) {
+bool screenBlinks(const pc::Adapter& adapter, bool countCursor) {
   if (!adapter.present() || (adapter.kind() == pc::AdapterKind::Colour && pc::modeInfo(adapter.mode()).graphics)) {
     return false;
   }
-  return readTextScreen(adapter).blinks();
+  return readTextScreen(adapter).blinks(countCursor);
 }
 
 }  // namespace host

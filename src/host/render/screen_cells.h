@@ -42,15 +42,16 @@ struct TextScreen {
 
   const TextCell& at(int row, int column) const { return cells[static_cast<std::size_t>(row * columns + column)]; }
   // Whether anything on it changes with the blink phase: a character that
-  // blinks, or the cursor.
-  bool blinks() const;
+  // blinks, or the cursor (unless the host draws a cursor of its own).
+  bool blinks(bool countCursor = true) const;
 };
 
 // The text screen of an adapter in a text mode, its monochrome attributes in
 // `monitor`'s colours. An adapter that is not fitted shows blank cells and no cursor.
 TextScreen readTextScreen(const pc::Adapter& adapter, const MonitorColours& monitor = {});
 
-// Whether what `adapter` shows changes with the blink phase (never in graphics modes).
-bool screenBlinks(const pc::Adapter& adapter);
+// Whether what `adapter` shows changes with the blink phase (never in graphics
+// modes); the cursor counts when `countCursor`.
+bool screenBlinks(const pc::Adapter& adapter, bool countCursor = true);
 
 }  // namespace host

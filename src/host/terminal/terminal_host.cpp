@@ -156,15 +156,22 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
     probe();
     everything = true;  // the questions moved the cursor and changed a line
   }
+  // The terminal's own cursor does not blink with the phase.
+  RenderOptions look;
+  look.blinkVisible = blinkVisible;
+  look.cursor = false;
+  const bool changed = watch_.changed(adapter, look) || everything;
   // A picture fits in one row less; cells do when their last row is empty.
   const bool pictures =
       adapter.present() && pc::modeInfo(adapter.mode()).graphics && protocol_ != PictureProtocol::Symbols;
   std::optional<TerminalFrame> cells;
-  if (!pictures) cells = composeCells(adapter, blinkVisible);
-  const bool fits = pictures || lastRowEmpty(*cells);
-  if (fits != oneRowShortFits_) {
-    oneRowShortFits_ = fits;
-    fitChanged_ = true;
+  if (changed) {
+    if (!pictures) cells = composeCells(adapter, blinkVisible);
+    const bool fits = pictures || lastRowEmpty(*cells);
+    if (fits != oneRowShortFits_) {
+      oneRowShortFits_ = fits;
+      fitChanged_ = true;
+    }
   }
   if (tooSmall()) {
     if (!messageShown_ || everything) {
@@ -193,10 +200,13 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
       messageShown_ = false;
       everything = true;
     }
-    if (pictures) {
-      out += presentPicture(adapter, layout, size.rows, everything);
-    } else {
-      out += presentCells(std::move(*cells), layout, size.rows);
+    if (changed || everything) {
+      if (pictures) {
+        out += presentPicture(adapter, layout, size.rows, everything);
+      } else {
+        if (!cells) cells = composeCells(adapter, blinkVisible);
+        out += presentCells(std::move(*cells), layout, size.rows);
+      }
     }
     if (layout.statusLine) out += presentStatus(machine, layout);
   }
