@@ -67,7 +67,7 @@ TEST(Disks, ANewDiskIsFlushedIntoItsDataFolder) {
   const fs::path second = data / "question-disk";
   const kt::FailingSaves fault(EIO, 1, "data", pc::SaveStep::SyncFolder);
   const std::string error = host::seedDisk(second, {bundle});
-  EXPECT_EQ(error, "cannot make " + second.string() + ": Input/output error");
+  EXPECT_EQ(error, "cannot make '" + second.string() + "': Input/output error");
   EXPECT_EQ(fault.failures(), 1);
 }
 
