@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "host/realtime/realtime_core.h"
+#include "pc/dos_services.h"
 #include "pc/machine.h"
+#include "test_support.h"
 
 namespace {
 
@@ -99,8 +101,6 @@ class RealtimeCoreTest : public ::testing::Test {
   pc::MachineConfig config;
   FakeDisplay display;
   RecordingSink sink;
-
- private:
   std::unique_ptr<pc::Machine> machine_;
 };
 
@@ -235,6 +235,41 @@ TEST_F(RealtimeCoreTest, AClosedDisplayEndsTheRun) {
   EXPECT_FALSE(keyCame);
   EXPECT_EQ(display.since(display.clock), 10ms) << "the run ends when the display goes, not later";
   EXPECT_EQ(display.deadlines.size(), 1u) << "no wait after the display went";
+}
+
+// Ctrl-Break waits for the program's next DOS call; the desktop's close
+// button does not: a countdown that runs for seconds without one ends at
+// the moment of the click, with status 1 and the file being written unsaved.
+TEST_F(RealtimeCoreTest, TheCloseButtonEndsTheProgramAtOnceAsCtrlBreakDoes) {
+  const kt::TempDir dir;
+  config.drives[0] = dir.folder("a");
+  const struct Case {
+    const char* what;
+    HostEvent::Kind kind;
+    bool endsAtOnce;
+  } cases[] = {{"the close button", HostEvent::Kind::Quit, true},
+               {"Ctrl-Break", HostEvent::Kind::CtrlBreak, false}};
+  for (const Case& c : cases) {
+    display = FakeDisplay{};
+    display.script = {{50ms, {{c.kind, 0}}}};
+    machine_ = std::make_unique<pc::Machine>(config);
+    host::RealtimeCore core(display, nullptr);
+    bool countdownRanOut = false;
+    const pc::RunResult result = pc::runProgram(*machine_, core, nullptr, [&] {
+      pc::DosFile* file = pc::dosOpen("A:SCORES.DAT", "w");
+      file->write("a score\n");
+      for (int step = 0; step < 10; ++step) machine_->spend(std::chrono::nanoseconds(100ms).count());
+      countdownRanOut = true;
+      pc::dosClose(file);
+      if (machine_->keyboard().empty()) return 0;
+      pc::dosCtrlBreak();  // what DOS does at the call that finds the word 0000
+    });
+    EXPECT_TRUE(result.programEnded) << c.what;
+    EXPECT_EQ(result.status, pc::kCtrlBreakStatus) << c.what;
+    EXPECT_EQ(countdownRanOut, !c.endsAtOnce) << c.what;
+    EXPECT_EQ(display.since(display.clock), c.endsAtOnce ? 50ms : 1000ms) << c.what;
+    EXPECT_EQ(std::filesystem::exists(dir.path() / "a" / "SCORES.DAT"), !c.endsAtOnce) << c.what;
+  }
 }
 
 TEST_F(RealtimeCoreTest, WaitingForAKeyWakesOnlyForTheBlink) {

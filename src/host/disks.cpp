@@ -15,8 +15,8 @@
 #include "host/quote.h"
 #include "pc/dos.h"
 
-#ifndef KWIZZO_BUNDLED_DISKS
-#define KWIZZO_BUNDLED_DISKS ""
+#ifndef KWIZZO_INSTALLED_DISKS
+#define KWIZZO_INSTALLED_DISKS "../share/kwizzo/disks"
 #endif
 
 namespace host {
@@ -61,8 +61,10 @@ std::string copyMissing(const fs::path& disk, const std::vector<fs::path>& sourc
       if (fs::exists(fs::symlink_status(disk / name, exists))) continue;  // never replace what is there
       std::ifstream in(entry.path(), std::ios::binary);
       const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (in.bad() || !pc::saveAtomically(disk / name, bytes)) {
-        return "cannot copy " + quote(entry.path().string()) + " to " + quote(shownAs.string());
+      if (in.bad()) return "cannot read " + quote(entry.path().string());
+      if (const pc::SaveResult saved = pc::saveAtomically(disk / name, bytes); !saved) {
+        return "cannot copy " + quote(entry.path().string()) + " to " + quote(shownAs.string()) + ": " +
+               std::system_category().message(saved.error);
       }
     }
     if (error) return "cannot read " + quote(source.string()) + ": " + error.message();
@@ -101,7 +103,7 @@ std::string seedDisk(const fs::path& disk, const std::vector<fs::path>& sources)
     // cannot take back a disk the game has begun to play on.
     if (failure.empty()) {
       if (const int unsynced = pc::syncFolder(disk.parent_path())) {
-        failure = "cannot make " + disk.string() + ": " + std::system_category().message(unsynced);
+        failure = "cannot make " + quote(disk.string()) + ": " + std::system_category().message(unsynced);
       }
     }
     removeTree(partial);
@@ -150,17 +152,20 @@ std::string diskLabel(const std::optional<fs::path>& folder) {
 }
 
 std::optional<fs::path> bundledDisksDir() {
+#ifdef KWIZZO_PAGE_DISKS
+  if (isBundle(KWIZZO_PAGE_DISKS)) return fs::path(KWIZZO_PAGE_DISKS);
+  return std::nullopt;
+#else
+  // Found from the program's own folder only: as installed, or beside it in
+  // the build tree.
   std::error_code error;
   const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    for (const fs::path& candidate :
-         {exe.parent_path() / "disks", exe.parent_path().parent_path() / "share" / "kwizzo" / "disks"}) {
-      if (isBundle(candidate)) return candidate;
-    }
+  if (error) return std::nullopt;
+  for (const fs::path& candidate : {exe.parent_path() / KWIZZO_INSTALLED_DISKS, exe.parent_path() / "disks"}) {
+    if (isBundle(candidate)) return candidate.lexically_normal();
   }
-  const fs::path built = KWIZZO_BUNDLED_DISKS;
-  if (!built.empty() && isBundle(built)) return built;
   return std::nullopt;
+#endif
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/render/screen_cells.h"
+#include "pc/dos_services.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -56,6 +57,10 @@ void RealtimeCore::handle(pc::Machine& machine, const HostEvent& event) {
     case HostEvent::Kind::CtrlBreak:
       machine.pressKey(0x0000);
       break;
+    case HostEvent::Kind::Quit:
+      // A countdown does not wait for the program's next DOS call: the
+      // program ends here, with status 1 and nothing more saved.
+      pc::dosCtrlBreak();
     case HostEvent::Kind::SwapDisks:
       machine.dos().swapDrives('A', 'B');
       present(machine, display_.now(), false);

@@ -215,7 +215,7 @@ void WindowHost::handleKey(const SDL_KeyboardEvent& key, std::vector<HostEvent>&
 void WindowHost::handle(const SDL_Event& event, std::vector<HostEvent>& events) {
   switch (event.type) {
     case SDL_QUIT:  // the window's close button
-      events.push_back({HostEvent::Kind::CtrlBreak, 0});
+      events.push_back({HostEvent::Kind::Quit, 0});
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
