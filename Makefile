@@ -34,9 +34,10 @@ test-sanitize: deps
 
 # The build a packager makes, optimised, with the developers' warnings as errors;
 # optimised at link time too, where a type defined twice differently is an error.
+# It needs no X11: only the window's tests and benchmarks read the window back.
 release: deps
 	cmake -S . -B $(RELEASE_BUILD) $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=Release -DKWIZZO_TESTS=OFF -DKWIZZO_BENCH=OFF \
-	  -DKWIZZO_LTO=ON
+	  -DKWIZZO_LTO=ON -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
 # Each fuzz target for FUZZ_SECONDS, with clang's libFuzzer, ASan and UBSan.

@@ -445,6 +445,8 @@ TEST(BankProgram, MessagesSayWhatIsWrongAndWhatToDo) {
       {"build " + sourceFile + " -o " + missing + "/CATEGORY.B --force", 1,
        "cannot write '" + missing + "/CATEGORY.B': there is no folder '" + missing + "'; make it first with mkdir -p '" +
            missing + "'"},
+      {"build " + sourceFile + " -o " + sourceFile + "/CATEGORY.B --fill", 1,
+       "cannot write '" + sourceFile + "/CATEGORY.B': '" + sourceFile + "' is not a folder"},
       {"build " + sourceFile + " -o " + dir.path().string() + " --category A --force", 1,
        "cannot write '" + dir.path().string() + "': it is a folder"},
   };

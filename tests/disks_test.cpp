@@ -98,6 +98,41 @@ TEST(Disks, WhatAKilledSaveLeftIsRemovedAndNothingElse) {
   EXPECT_EQ(namesIn(disk), expected);
 }
 
+TEST(Disks, TheHalfMadeDisksOfAKilledStartAreRemovedByTheNextThatHoldsTheLock) {
+  kt::TempDir dir;
+  const fs::path data = dir.folder("data");
+  const std::vector<std::string> abandoned = {"game-disk.new.Ab12Cd", "question-disk.new.x9Y8z7",
+                                              "hard-disk.new.Qq0000"};
+  // Not what a seeding leaves: another disk's name, a short or long tail, a
+  // plain file, a link to a folder (which stays, and so does its folder).
+  const std::vector<std::string> kept = {"my-disk.new.Ab12Cd", "game-disk.new.Ab12C", "game-disk.new.Ab12Cde",
+                                         "hard-disk.new.file00", "game-disk.new.link00"};
+  for (const auto& name : abandoned) kt::writeFile(dir.folder("data/" + name) / "CATEGORY.A", "half a bank");
+  for (std::size_t i = 0; i < 3; ++i) kt::writeFile(dir.folder("data/" + kept[i]) / "qg.dat", "x");
+  kt::writeFile(data / kept[3], "a file");
+  const fs::path target = dir.folder("elsewhere");
+  kt::writeFile(target / "qg.dat", "mine");
+  fs::create_directory_symlink(target, data / kept[4]);
+
+  host::DiskOptions options;
+  options.dataDir = data;
+  std::optional<host::DiskSetup> first(host::prepareDisks(options));
+  ASSERT_EQ(first->error, "");
+  std::vector<std::string> expected = kept;
+  for (const char* disk : {"game-disk", "hard-disk", "question-disk"}) expected.emplace_back(disk);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(namesIn(data), expected);
+  EXPECT_EQ(kt::readFile(target / "qg.dat"), "mine");
+
+  // A start that finds the disks in use leaves what it finds.
+  kt::writeFile(dir.folder("data/" + abandoned[0]) / "CATEGORY.A", "another start's, still seeding");
+  EXPECT_TRUE(host::prepareDisks(options).inUse);
+  EXPECT_TRUE(fs::exists(data / abandoned[0] / "CATEGORY.A"));
+  first.reset();
+  EXPECT_EQ(host::prepareDisks(options).error, "");
+  EXPECT_FALSE(fs::exists(data / abandoned[0]));
+}
+
 TEST(Disks, TheDisksOfARunAreLockedUntilItEnds) {
   kt::TempDir dir;
   host::DiskOptions options;
@@ -126,6 +161,31 @@ Result kwizzo(const kt::TempDir& dir, const std::string& arguments, const std::s
                            (dir.path() / "out").string() + " 2>" + (dir.path() / "err").string();
   const int raw = std::system(line.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, kt::readFile(dir.path() / "err")};
+}
+
+TEST(Disks, OneRunMayMountOneFolderUnderTwoPaths) {
+  kt::TempDir dir;
+  kt::writeFile(dir.path() / "keys", "Break\n");
+  const fs::path same = dir.folder("same");
+  const fs::path bind = dir.folder("samebind");
+  fs::create_directory_symlink(same, dir.path() / "samelink");
+  const std::string environment = "HOME=" + dir.folder("home").string() + " XDG_DATA_HOME= XDG_STATE_HOME=";
+  const std::string keys = " --adapters mono --keys " + (dir.path() / "keys").string();
+  const Result linked = kwizzo(dir, keys + " --drive A=" + same.string() + " --drive B=" +
+                                        (dir.path() / "samelink").string(), environment);
+  EXPECT_EQ(linked.status, 1) << "Ctrl-Break, not locked out: " << linked.err;
+
+  // A bind mount, in a mount namespace of the test's own (as any user who may
+  // make one): two paths that no link leads from one to the other.
+  if (std::system("unshare -rm true 2>/dev/null") != 0) GTEST_SKIP() << "no mount namespace here";
+  const std::string line = "unshare -rm sh -c 'mount --bind " + same.string() + " " + bind.string() + " && exec env " +
+                           environment + " " + KWIZZO_PROGRAM + keys + " --drive A=" + same.string() +
+                           " --drive B=" + bind.string() + "' </dev/null >" + (dir.path() / "out").string() +
+                           " 2>" + (dir.path() / "err").string();
+  const int raw = std::system(line.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1) << "Ctrl-Break, not locked out: " << kt::readFile(dir.path() / "err");
+  EXPECT_EQ(kt::readFile(dir.path() / "err").find("in use"), std::string::npos) << kt::readFile(dir.path() / "err");
 }
 
 TEST(Disks, TheScriptHostPlaysOnItsOwnCopiesUnlessGivenDisks) {

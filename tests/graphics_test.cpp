@@ -66,10 +66,10 @@ TEST_F(GraphicsTest, InitEntersTheFourColourModeOnTheColourAdapter) {
   const pc::Screen screen = pc::readScreen(machine());
   EXPECT_EQ(screen.adapter, pc::AdapterKind::Colour);
   EXPECT_TRUE(screen.graphics);
-  EXPECT_EQ(machine().colourAdapter().mode, 4);
-  EXPECT_EQ(machine().colourAdapter().colourSelect, 8);
+  EXPECT_EQ(machine().colourAdapter().mode(), 4);
+  EXPECT_EQ(machine().colourAdapter().colourSelect(), 8);
   inProgram([] { gfxLeaveGraphics(); });
-  EXPECT_EQ(machine().colourAdapter().mode, 2);
+  EXPECT_EQ(machine().colourAdapter().mode(), 2);
 }
 
 TEST_F(GraphicsTest, PixelsLieWhereTheAdapterKeepsThem) {

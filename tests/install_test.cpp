@@ -1,8 +1,11 @@
 // What `cmake --install` puts on a computer: the programs, the bundled disks,
-// the man pages and, with the window host, the desktop entry and its icons.
+// the man pages, the documents and, with the window host, the desktop entry
+// and its icons.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
+#include <set>
 
 #include "test_support.h"
 
@@ -30,7 +33,7 @@ std::pair<int, int> pngSize(const kt::fs::path& path) {
 TEST(Install, ProgramsDisksManPagesAndTheDesktopEntry) {
   kt::TempDir dir;
   const kt::fs::path prefix = dir.path() / "usr";
-  ASSERT_EQ(shell("cmake --install " KWIZZO_BUILD_DIR " --prefix " + prefix.string() + " >" +
+  ASSERT_EQ(shell("cmake --install " KWIZZO_BUILD_DIR " --strip --prefix " + prefix.string() + " >" +
                   (dir.path() / "install.log").string() + " 2>&1"),
             0)
       << kt::readFile(dir.path() / "install.log");
@@ -46,12 +49,44 @@ TEST(Install, ProgramsDisksManPagesAndTheDesktopEntry) {
     EXPECT_EQ(shell("groff -man -ww -z " + (prefix / page).string() + " 2>" + warnings.string()), 0) << page;
     EXPECT_EQ(kt::readFile(warnings), "") << page;
   }
-  // The installed game finds its bundled disks beside it and makes the player's disks from them.
+  // The documents, where the README's links and pictures find them, and the
+  // question sources, which the installed kwizzo-bank builds as they stand.
+  const kt::fs::path doc = prefix / "share/doc/kwizzo";
+  const std::string readme = kt::readFile(doc / "README.md");
+  ASSERT_FALSE(readme.empty());
+  const std::regex link(R"re(\]\(([^)#:]+)\)|src="([^"]+)")re");
+  std::set<std::string> targets;
+  for (auto it = std::sregex_iterator(readme.begin(), readme.end(), link); it != std::sregex_iterator(); ++it) {
+    targets.insert((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
+  }
+  EXPECT_TRUE(targets.count("docs/question-source.md") == 1 && targets.count("questions/") == 1)
+      << "the README's links were found";
+  for (const std::string& target : targets) EXPECT_TRUE(kt::fs::exists(doc / target)) << target;
+  for (const auto& [source, letter] : std::vector<std::pair<std::string, char>>{
+           {"science-and-nature", 'A'}, {"history", 'B'}, {"geography", 'C'}, {"words-and-books", 'D'}}) {
+    const std::string command = (prefix / "bin/kwizzo-bank").string() + " build " +
+                                (doc / "questions" / (source + ".txt")).string() + " -o " +
+                                (dir.path() / ("CATEGORY." + std::string(1, letter))).string() + " >/dev/null 2>&1";
+    EXPECT_EQ(shell(command), 0) << source;
+  }
+  // The installed game finds its bundled disks from where it is and makes the
+  // player's disks from them, with the build tree out of its reach (a folder
+  // of nothing mounted over it, in a mount namespace of its own).
+  const std::string kwizzo = (prefix / "bin/kwizzo").string();
   const kt::fs::path data = dir.path() / "data";
-  EXPECT_EQ(shell("printf 'n\\n' | " + (prefix / "bin/kwizzo").string() + " --keys - --adapters mono --data " +
-                  data.string() + " >/dev/null"),
+  EXPECT_EQ(shell("printf 'n\\n' | unshare --mount --map-root-user sh -c 'mount -t tmpfs none " KWIZZO_BUILD_DIR
+                  " && exec " + kwizzo + " --keys - --adapters mono --data " + data.string() + "' >/dev/null"),
             0);
   EXPECT_TRUE(kt::fs::is_regular_file(data / "question-disk" / "CATEGORY.B"));
+  // Nothing in the program names the build tree, and without its installed
+  // disks it says so rather than taking the build's.
+  EXPECT_EQ(kt::readFile(kwizzo).find(KWIZZO_BUILD_DIR), std::string::npos) << "a build-tree path in " << kwizzo;
+  kt::fs::remove_all(prefix / "share/kwizzo/disks");
+  const kt::fs::path err = dir.path() / "err";
+  EXPECT_EQ(shell("printf 'n\\n' | " + kwizzo + " --keys - --adapters mono --data " + (dir.path() / "data2").string() +
+                  " >/dev/null 2>" + err.string()),
+            2);
+  EXPECT_NE(kt::readFile(err).find("cannot find the bundled disks"), std::string::npos) << kt::readFile(err);
 #ifdef KWIZZO_WITH_WINDOW
   const kt::fs::path entry = prefix / "share/applications/kwizzo.desktop";
   ASSERT_TRUE(kt::fs::is_regular_file(entry));

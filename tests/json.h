@@ -1,6 +1,7 @@
 #pragma once
 
-// Just enough JSON to read the script host's trace in tests.
+// The script host's trace as the tests read it: each line parsed by a strict
+// JSON parser, so that a line that is not JSON fails the test that reads it.
 #include <map>
 #include <memory>
 #include <stdexcept>

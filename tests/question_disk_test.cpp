@@ -105,6 +105,16 @@ TEST(QuestionDisk, NoOpeningFillsABankAndOnlyWordOriginsNameTheirAnswer) {
   EXPECT_EQ(namingTheirAnswer, wordOrigins);
 }
 
+// History (B) and geography (C) are edited until check has nothing to say of
+// how their quizzes are put together and worded.
+TEST(QuestionDisk, HistoryAndGeographyGiveCheckNothingToWarnAbout) {
+  for (const int category : {2, 3}) {
+    for (const bank::Warning& w : bank::checkBank(bankBytes(category), category).warnings) {
+      ADD_FAILURE() << "category " << static_cast<char>('A' + category - 1) << ": " << bank::warningText(w);
+    }
+  }
+}
+
 class QuestionDiskPlayTest : public kt::GameTest {};
 
 TEST_F(QuestionDiskPlayTest, TheGameLoadsEveryQuizOfEveryCategoryUntilItsWrap) {

@@ -4,10 +4,13 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "host/realtime/realtime_core.h"
+#include "pc/dos_services.h"
 #include "pc/machine.h"
+#include "test_support.h"
 
 namespace {
 
@@ -25,6 +28,11 @@ struct Scripted {
   Ms late = 0ms;
 };
 
+// Thrown by the fake display when the core waits on and on: the test fails
+// with it, whatever the run was meant to do (a RunEnded would pass for the end
+// of a run the core ended itself).
+struct RunawayWait {};
+
 class FakeDisplay : public host::DisplayAndInput {
  public:
   WallTime now() const override { return clock; }
@@ -34,7 +42,10 @@ class FakeDisplay : public host::DisplayAndInput {
   std::vector<HostEvent> waitForInput(WallTime deadline) override {
     EXPECT_GE(deadline, clock) << "a wait never asks for a time already gone";
     deadlines.push_back(since(deadline));
-    if (deadlines.size() > 10000) throw pc::RunEnded{};  // a runaway loop fails the test instead of hanging
+    if (deadlines.size() > 10000) {  // a runaway loop fails the test instead of hanging
+      ADD_FAILURE() << "the core waits on and on";
+      throw RunawayWait{};
+    }
     if (!script.empty() && start + script.front().at <= deadline) {
       Scripted next = script.front();
       script.pop_front();
@@ -78,20 +89,18 @@ class RealtimeCoreTest : public ::testing::Test {
   // Runs `program` on a machine under the core; the wall time at its end.
   Ms run(const std::function<void(pc::Machine&)>& program) {
     machine_ = std::make_unique<pc::Machine>(config);
-    host::RealtimeCore core(frontend, &sink);
+    host::RealtimeCore core(display, &sink);
     pc::runProgram(*machine_, core, nullptr, [&] {
       program(*machine_);
       return 0;
     });
-    return frontend.since(frontend.clock);
+    return display.since(display.clock);
   }
   pc::Machine& machine() { return *machine_; }
 
   pc::MachineConfig config;
-  FakeDisplay frontend;
+  FakeDisplay display;
   RecordingSink sink;
-
- private:
   std::unique_ptr<pc::Machine> machine_;
 };
 
@@ -108,7 +117,7 @@ TEST_F(RealtimeCoreTest, VirtualTimeBecomesWallTime) {
       {"...then it sleeps to the deadline", {1ms, 1ms, 1ms}, 3ms},
   };
   for (const Case& c : cases) {
-    frontend = FakeDisplay{};
+    display = FakeDisplay{};
     const Ms end = run([&](pc::Machine& m) {
       for (const Ms spend : c.spends) m.spend(std::chrono::nanoseconds(spend).count());
     });
@@ -117,7 +126,7 @@ TEST_F(RealtimeCoreTest, VirtualTimeBecomesWallTime) {
 }
 
 TEST_F(RealtimeCoreTest, TheClockCatchesUpWhileTheGameWaitsForAKey) {
-  frontend.script.push_back({700ms, {{HostEvent::Kind::Key, 0x1E61}}});
+  display.script.push_back({700ms, {{HostEvent::Kind::Key, 0x1E61}}});
   std::uint16_t word = 0;
   run([&](pc::Machine& m) {
     word = m.readKeyWord();
@@ -125,7 +134,7 @@ TEST_F(RealtimeCoreTest, TheClockCatchesUpWhileTheGameWaitsForAKey) {
   });
   EXPECT_EQ(word, 0x1E61);
   EXPECT_EQ(machine().now(), std::chrono::nanoseconds(800ms).count()) << "700 ms waited, then 100 ms spent";
-  EXPECT_EQ(frontend.since(frontend.clock), 800ms);
+  EXPECT_EQ(display.since(display.clock), 800ms);
 }
 
 TEST_F(RealtimeCoreTest, TimeTheGameCouldNotRunDoesNotCount) {
@@ -144,9 +153,9 @@ TEST_F(RealtimeCoreTest, TimeTheGameCouldNotRunDoesNotCount) {
        0ms, 2'200ms},
   };
   for (const Case& c : cases) {
-    frontend = FakeDisplay{};
-    frontend.script = c.script;
-    frontend.suspendedFor = c.suspendedFor;
+    display = FakeDisplay{};
+    display.script = c.script;
+    display.suspendedFor = c.suspendedFor;
     // A step of 100 ms, and the next one, which must still last its 100 ms.
     const Ms end = run([](pc::Machine& m) {
       m.spend(std::chrono::nanoseconds(100ms).count());
@@ -179,7 +188,7 @@ TEST_F(RealtimeCoreTest, AStopWhileTheGameWasNotWaitingDoesNotCountEither) {
 }
 
 TEST_F(RealtimeCoreTest, AHiddenScreenHoldsTheGameUntilItShowsAgain) {
-  frontend.script = {{10ms, {{HostEvent::Kind::Hide, 0}}}, {3000ms, {{HostEvent::Kind::Show, 0}}}};
+  display.script = {{10ms, {{HostEvent::Kind::Hide, 0}}}, {3000ms, {{HostEvent::Kind::Show, 0}}}};
   const Ms end = run([](pc::Machine& m) {
     m.spend(std::chrono::nanoseconds(20ms).count());
     m.spend(std::chrono::nanoseconds(20ms).count());
@@ -187,7 +196,7 @@ TEST_F(RealtimeCoreTest, AHiddenScreenHoldsTheGameUntilItShowsAgain) {
   EXPECT_EQ(end, 3030ms) << "10 ms before the screen hid, 30 ms after it showed again";
   EXPECT_EQ(sink.pauses, (std::vector<bool>{true, false})) << "the sound stops with the game";
   bool redrawn = false;
-  for (const auto& p : frontend.presents) redrawn = redrawn || (p.at == 3000ms && p.everything);
+  for (const auto& p : display.presents) redrawn = redrawn || (p.at == 3000ms && p.everything);
   EXPECT_TRUE(redrawn) << "the whole screen comes back when it can be shown";
 }
 
@@ -195,7 +204,7 @@ TEST_F(RealtimeCoreTest, HostKeysActOnTheMachine) {
   const auto folder = std::filesystem::temp_directory_path();
   config.drives[0] = folder / "a";
   config.drives[1] = folder / "b";
-  frontend.script = {{10ms,
+  display.script = {{10ms,
                       {{HostEvent::Kind::SwapDisks, 0},
                        {HostEvent::Kind::Key, 0x3920},
                        {HostEvent::Kind::CtrlBreak, 0},
@@ -208,19 +217,59 @@ TEST_F(RealtimeCoreTest, HostKeysActOnTheMachine) {
   EXPECT_EQ(words, (std::vector<std::uint16_t>{0x3920, 0x0000})) << "Ctrl-Break is the word 0000";
   EXPECT_EQ(machine().dos().mounted('A'), folder / "b");
   EXPECT_EQ(machine().dos().mounted('B'), folder / "a");
-  EXPECT_TRUE(frontend.presents.back().everything);
+  EXPECT_TRUE(display.presents.back().everything);
 }
 
 TEST_F(RealtimeCoreTest, AClosedDisplayEndsTheRun) {
-  frontend.script = {{10ms, {{HostEvent::Kind::Closed, 0}}}};
+  display.script = {{10ms, {{HostEvent::Kind::Closed, 0}}}};
   config.colourAdapter = false;
   auto m = std::make_unique<pc::Machine>(config);
-  host::RealtimeCore core(frontend, nullptr);
+  host::RealtimeCore core(display, nullptr);
+  bool keyCame = false;
   const pc::RunResult result = pc::runProgram(*m, core, nullptr, [&] {
     m->readKeyWord();
+    keyCame = true;
     return 0;
   });
   EXPECT_FALSE(result.programEnded);
+  EXPECT_FALSE(keyCame);
+  EXPECT_EQ(display.since(display.clock), 10ms) << "the run ends when the display goes, not later";
+  EXPECT_EQ(display.deadlines.size(), 1u) << "no wait after the display went";
+}
+
+// Ctrl-Break waits for the program's next DOS call; the desktop's close
+// button does not: a countdown that runs for seconds without one ends at
+// the moment of the click, with status 1 and the file being written unsaved.
+TEST_F(RealtimeCoreTest, TheCloseButtonEndsTheProgramAtOnceAsCtrlBreakDoes) {
+  const kt::TempDir dir;
+  config.drives[0] = dir.folder("a");
+  const struct Case {
+    const char* what;
+    HostEvent::Kind kind;
+    bool endsAtOnce;
+  } cases[] = {{"the close button", HostEvent::Kind::Quit, true},
+               {"Ctrl-Break", HostEvent::Kind::CtrlBreak, false}};
+  for (const Case& c : cases) {
+    display = FakeDisplay{};
+    display.script = {{50ms, {{c.kind, 0}}}};
+    machine_ = std::make_unique<pc::Machine>(config);
+    host::RealtimeCore core(display, nullptr);
+    bool countdownRanOut = false;
+    const pc::RunResult result = pc::runProgram(*machine_, core, nullptr, [&] {
+      pc::DosFile* file = pc::dosOpen("A:SCORES.DAT", "w");
+      file->write("a score\n");
+      for (int step = 0; step < 10; ++step) machine_->spend(std::chrono::nanoseconds(100ms).count());
+      countdownRanOut = true;
+      pc::dosClose(file);
+      if (machine_->keyboard().empty()) return 0;
+      pc::dosCtrlBreak();  // what DOS does at the call that finds the word 0000
+    });
+    EXPECT_TRUE(result.programEnded) << c.what;
+    EXPECT_EQ(result.status, pc::kCtrlBreakStatus) << c.what;
+    EXPECT_EQ(countdownRanOut, !c.endsAtOnce) << c.what;
+    EXPECT_EQ(display.since(display.clock), c.endsAtOnce ? 50ms : 1000ms) << c.what;
+    EXPECT_EQ(std::filesystem::exists(dir.path() / "a" / "SCORES.DAT"), !c.endsAtOnce) << c.what;
+  }
 }
 
 TEST_F(RealtimeCoreTest, WaitingForAKeyWakesOnlyForTheBlink) {
@@ -230,19 +279,66 @@ TEST_F(RealtimeCoreTest, WaitingForAKeyWakesOnlyForTheBlink) {
     Ms phase;
   };
   for (const Case& c : {Case{"monochrome", false, 320ms}, Case{"colour", true, 267ms}}) {
-    frontend = FakeDisplay{};
+    display = FakeDisplay{};
     config.monoAdapter = !c.colour;
     config.colourAdapter = c.colour;
-    frontend.script = {{2000ms, {{HostEvent::Kind::Key, 0x011B}}}};
+    display.script = {{2000ms, {{HostEvent::Kind::Key, 0x011B}}}};
     run([](pc::Machine& m) { m.readKeyWord(); });
-    ASSERT_GE(frontend.deadlines.size(), 3u) << c.what;
-    for (std::size_t i = 0; i + 1 < frontend.deadlines.size(); ++i) {
-      EXPECT_EQ(frontend.deadlines[i], c.phase * static_cast<int>(i + 1)) << c.what << ", wait " << i;
+    ASSERT_GE(display.deadlines.size(), 3u) << c.what;
+    for (std::size_t i = 0; i + 1 < display.deadlines.size(); ++i) {
+      EXPECT_EQ(display.deadlines[i], c.phase * static_cast<int>(i + 1)) << c.what << ", wait " << i;
     }
     std::vector<bool> phases;
-    for (const auto& p : frontend.presents) phases.push_back(p.blinkVisible);
+    for (const auto& p : display.presents) phases.push_back(p.blinkVisible);
     ASSERT_GE(phases.size(), 3u) << c.what;
     EXPECT_NE(phases[1], phases[2]) << c.what << ": each wake shows the other phase";
+  }
+}
+
+TEST_F(RealtimeCoreTest, FramesComeWhenTheScreenChangesOrSomethingOnItBlinks) {
+  // The adapter's generation, not the time the game spends, says when to draw.
+  struct Case {
+    const char* what;
+    std::function<void(pc::Machine&)> program;
+    std::size_t presents;
+    std::size_t waits;  // 0: not counted
+  };
+  const auto still = [](pc::Machine& m) {
+    m.video().setCursorShape(0x20, 0);  // no cursor
+    m.video().writeCell('A', 0x07, 0);
+  };
+  const auto spend = [](pc::Machine& m) { m.spend(std::chrono::nanoseconds(100ms).count()); };
+  const Case cases[] = {
+      {"timed loops over a still screen", [&](pc::Machine& m) {
+         still(m);
+         for (int i = 0; i < 5; ++i) spend(m);
+       }, 1, 0},
+      {"each step draws something", [&](pc::Machine& m) {
+         still(m);
+         for (int i = 0; i < 5; ++i) {
+           m.video().writeCell(static_cast<std::uint8_t>('B' + i), 0x07, 0);
+           spend(m);
+         }
+       }, 5, 0},
+      {"a key awaited on a still screen: one frame, one sleep", [&](pc::Machine& m) {
+         still(m);
+         m.readKeyWord();
+       }, 1, 1},
+      {"a key awaited under a blinking character: a frame each phase", [&](pc::Machine& m) {
+         still(m);
+         m.video().writeCell('A', 0x87, 0);
+         m.readKeyWord();
+       }, 7, 7},
+  };
+  config.colourAdapter = false;
+  for (const Case& c : cases) {
+    display = FakeDisplay{};
+    display.script = {{2000ms, {{HostEvent::Kind::Key, 0x011B}}}};
+    run(c.program);
+    EXPECT_EQ(display.presents.size(), c.presents) << c.what;
+    if (c.waits != 0) {
+      EXPECT_EQ(display.deadlines.size(), c.waits) << c.what;
+    }
   }
 }
 

@@ -233,7 +233,7 @@ TEST(RenderCache, AScreenThatOnlyBlinksIsDrawnOncePerPhase) {
 
   mono.write(2, 'B');
   EXPECT_EQ(cache.render(mono, visible), host::renderScreen(mono, visible)) << "the memory changed";
-  mono.cursorCell = 1;
+  mono.setCursorCell(1);
   EXPECT_EQ(cache.render(mono, visible), host::renderScreen(mono, visible)) << "the cursor moved";
   host::RenderOptions amber = visible;
   amber.monitor = host::monitorColours(host::Monitor::Amber);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <tuple>
 
 #include "host/disks.h"
 #include "scenario_support.h"
@@ -154,74 +155,88 @@ TEST(DiskError, ASettingsFileThatIsAFolderCannotBeSavedOnTheFirstRun) {
 // failed. Every file the game reads, at each host call through which DOS reads
 // it (a call the game makes earlier on the same folder or file is skipped).
 TEST(DiskError, AFileOrFolderThatFailsToReadAsksAndRetryReadsIt) {
+  enum class Play : std::uint8_t { Mono, Colour, ToAHighScore };
   struct Case {
     const char* what;
-    bool colour;
+    Play play;
     std::string before;  // keys before the prompt
     std::string after;   // keys after it
     const char* hostName;  // the file, or the folder for a listing
     pc::DiskCall call;
     int skip;
-    const char* dosName;
+    const char* dosName;  // as the game opened it, without the drive
   };
   const std::string toCategories = "Space\nSpace\nn\n";
   const std::string toLevel = "1\n";
+  const std::string reconfigured =
+      toCategories + toLevel + "n\nSpace\n" + kt::quizAtStep(1) + "Space\n" + "r\ny\n1\n2\n3\n4\na\nb\ny\n";
   const Case cases[] = {
-      {"listing the game disk for qg.dat", false, "", toCategories + toLevel, "game", pc::DiskCall::ListFolder, 0, "qg.dat"},
-      {"the status of qg.dat", false, "", toCategories + toLevel, "qg.dat", pc::DiskCall::Status, 0, "qg.dat"},
-      {"opening qg.dat", false, "", toCategories + toLevel, "qg.dat", pc::DiskCall::Open, 0, "qg.dat"},
-      {"reading qg.dat", false, "", toCategories + toLevel, "qg.dat", pc::DiskCall::Read, 0, "qg.dat"},
-      {"listing the game disk for hiscore.dat", false, "", toCategories + toLevel, "game", pc::DiskCall::ListFolder, 1, "hiscore.dat"},
-      {"the status of hiscore.dat", false, "", toCategories + toLevel, "hiscore.dat", pc::DiskCall::Status, 0, "hiscore.dat"},
-      {"opening hiscore.dat", false, "", toCategories + toLevel, "hiscore.dat", pc::DiskCall::Open, 0, "hiscore.dat"},
-      {"reading hiscore.dat", false, "", toCategories + toLevel, "hiscore.dat", pc::DiskCall::Read, 0, "hiscore.dat"},
-      {"listing the question disk for its titles", false, toCategories, toLevel, "questions", pc::DiskCall::ListFolder, 0, "Category.A"},
-      {"the status of a title file", false, toCategories, toLevel, "CATEGORY.B", pc::DiskCall::Status, 0, "Category.B"},
-      {"opening a title file", false, toCategories, toLevel, "CATEGORY.C", pc::DiskCall::Open, 0, "Category.C"},
-      {"reading a title file", false, toCategories, toLevel, "CATEGORY.D", pc::DiskCall::Read, 0, "Category.D"},
+      {"listing the game disk for qg.dat", Play::Mono, "", toCategories + toLevel, "game", pc::DiskCall::ListFolder, 0, "qg.dat"},
+      {"the status of qg.dat", Play::Mono, "", toCategories + toLevel, "qg.dat", pc::DiskCall::Status, 0, "qg.dat"},
+      {"opening qg.dat", Play::Mono, "", toCategories + toLevel, "qg.dat", pc::DiskCall::Open, 0, "qg.dat"},
+      {"reading qg.dat", Play::Mono, "", toCategories + toLevel, "qg.dat", pc::DiskCall::Read, 0, "qg.dat"},
+      {"listing the game disk for hiscore.dat", Play::Mono, "", toCategories + toLevel, "game", pc::DiskCall::ListFolder, 1, "hiscore.dat"},
+      {"the status of hiscore.dat", Play::Mono, "", toCategories + toLevel, "hiscore.dat", pc::DiskCall::Status, 0, "hiscore.dat"},
+      {"opening hiscore.dat", Play::Mono, "", toCategories + toLevel, "hiscore.dat", pc::DiskCall::Open, 0, "hiscore.dat"},
+      {"reading hiscore.dat", Play::Mono, "", toCategories + toLevel, "hiscore.dat", pc::DiskCall::Read, 0, "hiscore.dat"},
+      {"listing the question disk for its titles", Play::Mono, toCategories, toLevel, "questions", pc::DiskCall::ListFolder, 0, "Category.A"},
+      {"the status of a title file", Play::Mono, toCategories, toLevel, "CATEGORY.B", pc::DiskCall::Status, 0, "Category.B"},
+      {"opening a title file", Play::Mono, toCategories, toLevel, "CATEGORY.C", pc::DiskCall::Open, 0, "Category.C"},
+      {"reading a title file", Play::Mono, toCategories, toLevel, "CATEGORY.D", pc::DiskCall::Read, 0, "Category.D"},
       // The titles' open of CATEGORY.A was one listing of four, and made its three status calls.
-      {"listing the question disk for the bank", false, toCategories + toLevel, "", "questions", pc::DiskCall::ListFolder, 4, "CATEGORY.A"},
-      {"the status of the bank", false, toCategories + toLevel, "", "CATEGORY.A", pc::DiskCall::Status, 3, "CATEGORY.A"},
-      {"opening the bank", false, toCategories + toLevel, "", "CATEGORY.A", pc::DiskCall::Open, 1, "CATEGORY.A"},
-      {"reading the bank", false, toCategories + toLevel, "", "CATEGORY.A", pc::DiskCall::Read, 2, "CATEGORY.A"},
-      {"the status of the font", true, "", toCategories, "qg.fnt", pc::DiskCall::Status, 0, "A:qg.fnt"},
-      {"opening the font", true, "", toCategories, "qg.fnt", pc::DiskCall::Open, 0, "A:qg.fnt"},
-      {"reading the font", true, "", toCategories, "qg.fnt", pc::DiskCall::Read, 0, "A:qg.fnt"},
+      {"listing the question disk for the bank", Play::Mono, toCategories + toLevel, "", "questions", pc::DiskCall::ListFolder, 4, "CATEGORY.A"},
+      {"the status of the bank", Play::Mono, toCategories + toLevel, "", "CATEGORY.A", pc::DiskCall::Status, 3, "CATEGORY.A"},
+      {"opening the bank", Play::Mono, toCategories + toLevel, "", "CATEGORY.A", pc::DiskCall::Open, 1, "CATEGORY.A"},
+      {"reading the bank", Play::Mono, toCategories + toLevel, "", "CATEGORY.A", pc::DiskCall::Read, 2, "CATEGORY.A"},
+      {"the status of the font", Play::Colour, "", toCategories, "qg.fnt", pc::DiskCall::Status, 0, "qg.fnt"},
+      {"opening the font", Play::Colour, "", toCategories, "qg.fnt", pc::DiskCall::Open, 0, "qg.fnt"},
+      {"reading the font", Play::Colour, "", toCategories, "qg.fnt", pc::DiskCall::Read, 0, "qg.fnt"},
+      // The saves read the file they write into first ("rw").
+      {"opening the settings to save them after R", Play::Mono, reconfigured, "3\n", "qg.dat", pc::DiskCall::Open, 1, "qg.dat"},
+      {"opening the high score to save it", Play::ToAHighScore, toTheHighScoreSave(), "Space\n", "hiscore.dat", pc::DiskCall::Open, 1, "hiscore.dat"},
   };
   for (const Case& c : cases) {
+    const bool colour = c.play == Play::Colour;
     kt::SettingsText settings = kt::monoSettings();
-    if (c.colour) {
+    if (colour) {
       settings.mono = 0;
       settings.colour = 1;
       settings.colourMode = 1;
     }
-    Disks plain;
-    kt::makeDisks(plain, settings, 40, "95");
-    Disks disks;
-    kt::makeDisks(disks, settings, 40, "95");
-    if (c.colour) {
-      const auto bundle = host::bundledDisksDir();
-      ASSERT_TRUE(bundle.has_value());
-      for (const Disks* set : {&plain, &disks}) {
-        kt::fs::copy_file(*bundle / "game-disk" / "qg.fnt", set->game / "qg.fnt");
+    const auto makeDisks = [&] {
+      if (c.play == Play::ToAHighScore) return highScoreDisks();
+      Disks disks;
+      kt::makeDisks(disks, settings, 40, "95");
+      if (colour) {
+        const auto bundle = host::bundledDisksDir();
+        if (bundle) kt::fs::copy_file(*bundle / "game-disk" / "qg.fnt", disks.game / "qg.fnt");
       }
-    }
-    const Trace unhindered = kt::run(RunConfig::forDisks(plain, c.colour), c.before + c.after);
+      return disks;
+    };
+    ASSERT_TRUE(!colour || host::bundledDisksDir().has_value()) << "the bundled font";
+    const Disks plain = makeDisks();
+    const Trace unhindered = kt::run(RunConfig::forDisks(plain, colour), c.before + c.after);
+    ASSERT_EQ(unhindered.count("diskerror"), 0u) << c.what;
 
+    const Disks disks = makeDisks();
     const kt::FailingReads broken(EIO, 1, c.hostName, c.call, c.skip);
-    const Trace trace = kt::run(RunConfig::forDisks(disks, c.colour), c.before + "r\n" + c.after);
+    const Trace trace = kt::run(RunConfig::forDisks(disks, colour), c.before + "r\n" + c.after);
     EXPECT_EQ(broken.failures(), 1) << c.what;
     ASSERT_EQ(trace.count("diskerror"), 1u) << c.what;
     const kt::Value& error = *trace.all("diskerror").front();
     EXPECT_EQ(error["error"].str(), "read fault") << c.what;
-    EXPECT_EQ(error["name"].str(), std::string(c.dosName).substr(std::string(c.dosName).find(':') + 1)) << c.what;
+    EXPECT_EQ(error["name"].str(), c.dosName) << c.what;
     EXPECT_EQ(error["errno"].number(), EIO) << c.what;
     EXPECT_EQ(error["choice"].str(), "retry") << c.what;
+    EXPECT_EQ(trace.exitStatus(), unhindered.exitStatus()) << c.what;
     EXPECT_TRUE(sameScreen(trace.lastScreen(), unhindered.lastScreen()))
         << c.what << ":\n" << kt::screenDump(trace.lastScreen()) << "\nbut without the fault\n"
         << kt::screenDump(unhindered.lastScreen());
-    EXPECT_EQ(kt::readFile(disks.game / "hiscore.dat"), "95") << c.what;
-    EXPECT_EQ(kt::readFile(disks.game / "qg.dat"), settings.text()) << c.what;
+    for (const auto& [folder, plainFolder, name] :
+         {std::tuple{disks.game, plain.game, "qg.dat"}, std::tuple{disks.game, plain.game, "hiscore.dat"},
+          std::tuple{disks.questions, plain.questions, "CATEGORY.A"}}) {
+      EXPECT_EQ(kt::readFile(folder / name), kt::readFile(plainFolder / name)) << c.what << ": " << name;
+    }
   }
 }
 

@@ -64,16 +64,16 @@ TEST(Shots, AdaptersAreDrawnInTheirOwnColours) {
   EXPECT_EQ(rgb(host::renderScreen(mono), 45 + 8, 7), 0x000000u);
 
   auto& colour = m.colourAdapter();
-  colour.mode = 1;
+  colour.setMode(1);
   colour.writeWord(0, 0x1E20);  // a blank, yellow on blue
   const host::Image text = host::renderScreen(colour);
   EXPECT_EQ(text.width, 320);
   EXPECT_EQ(rgb(text, 3, 3), 0x0000AAu);
-  colour.mode = 2;
+  colour.setMode(2);
   EXPECT_EQ(host::renderScreen(colour).width, 640);
 
-  colour.mode = 4;
-  colour.colourSelect = 8;
+  colour.setMode(4);
+  colour.setColourSelect(8);
   colour.fill(0);
   pc::cga::writePixel(colour, 10, 10, 1);
   pc::cga::writePixel(colour, 11, 10, 2);
@@ -93,10 +93,9 @@ TEST(Shots, BlinkAndTheCursorFollowThePhaseAndTheMonitor) {
   auto& mono = m.monoAdapter();
   mono.fill(0x0720);
   mono.writeWord(0, 0x87DB);  // a blinking full block
-  mono.cursorCell = 2;        // the cursor on lines 11 to 12 of the third cell
-  mono.cursorStartLine = 11;
-  mono.cursorEndLine = 12;
-  mono.cursorHidden = false;
+  mono.setCursorCell(2);        // the cursor on lines 11 to 12 of the third cell
+  mono.setCursorLines(11, 12);
+  mono.setCursorHidden(false);
   struct Case {
     const char* what;
     host::RenderOptions options;
@@ -116,14 +115,14 @@ TEST(Shots, BlinkAndTheCursorFollowThePhaseAndTheMonitor) {
     EXPECT_EQ(rgb(image, 18 + 4, 11), c.cursorLine) << c.what;
     EXPECT_EQ(rgb(image, 18 + 4, 10), 0u) << c.what << ": above the cursor's lines";
   }
-  mono.cursorStartLine = 0x20 | 11;  // the BIOS's hidden cursor
+  mono.setCursorLines(0x20 | 11, 12);  // the BIOS's hidden cursor
   EXPECT_EQ(rgb(host::renderScreen(mono), 18 + 4, 11), 0u);
 
   auto& colour = m.colourAdapter();
-  colour.mode = 1;
+  colour.setMode(1);
   colour.fill(0x0720);
   colour.writeWord(0, 0x9EDB);  // a blinking yellow block on blue
-  colour.cursorHidden = true;
+  colour.setCursorHidden(true);
   EXPECT_EQ(rgb(host::renderScreen(colour), 3, 3), 0xFFFF55u);
   EXPECT_EQ(rgb(host::renderScreen(colour, hidden), 3, 3), 0x0000AAu) << "the paper shows in the hidden phase";
 }

@@ -59,12 +59,12 @@ TEST(BlockSymbols, TheNearestSymbolInTheScreensOwnColours) {
 }
 
 // The 320x200 mode with nothing drawn.
-pc::Adapter graphicsAdapter() {
-  pc::Adapter adapter(pc::AdapterKind::Colour, true);
-  adapter.mode = 4;
-  adapter.colourSelect = 0;
-  return adapter;
-}
+struct GraphicsAdapter : pc::Adapter {
+  GraphicsAdapter() : pc::Adapter(pc::AdapterKind::Colour, true) {
+    setMode(4);
+    setColourSelect(0);
+  }
+};
 
 void drawCharacter(pc::Adapter& adapter, int row, int column, std::uint8_t code, int ink, int paper) {
   for (int y = 0; y < 8; ++y) {
@@ -84,7 +84,7 @@ const host::TerminalCell& cellAt(const std::vector<host::TerminalCell>& cells, i
 }
 
 TEST(SymbolPicture, TextReadsAsTextAndTheFrameAsSymbols) {
-  pc::Adapter adapter = graphicsAdapter();
+  GraphicsAdapter adapter;
   // The frame: a red line down x = 8 and, along the bottom, red with the last pixel row black.
   for (int y = 0; y < 192; ++y) pc::cga::writePixel(adapter, 8, y, 2);
   for (int x = 0; x < 320; ++x) {
@@ -120,7 +120,7 @@ void drawNoise(pc::Adapter& adapter) {
 }
 
 TEST(SymbolPicture, AChangeRedrawsItsOwnCellsAndNoOthers) {
-  pc::Adapter adapter = graphicsAdapter();
+  GraphicsAdapter adapter;
   drawNoise(adapter);
   drawText(adapter, 22, 8, "Timer:99", 3);
   host::SymbolPicture picture(host::Charset::Utf8);
@@ -280,9 +280,9 @@ TEST(TerminalProbe, TheAnswersAreTakenOutAndTheKeysLeft) {
 
 TEST(TerminalFrame, AFrameAwayFromTheTopLeftAndOnDoubleWidthLines) {
   pc::Adapter colour(pc::AdapterKind::Colour, true);
-  colour.mode = 1;
+  colour.setMode(1);
   colour.fill(0x1720);
-  colour.cursorCell = 3 * 40 + 6;
+  colour.setCursorCell(3 * 40 + 6);
   const host::FrameOrigin origin{4, 10};
   const host::TerminalFrame blank = host::composeFrame(colour, true, nullptr, host::Charset::Utf8, true);
   EXPECT_TRUE(blank.doubleWidth);
@@ -398,7 +398,7 @@ void expectScreenInPicture(const host::Image& screen, const host::Image& picture
 }
 
 TEST(PixelPicture, SentWholeOnceThenOnlyTheCellsThatChanged) {
-  pc::Adapter adapter = graphicsAdapter();
+  GraphicsAdapter adapter;
   drawNoise(adapter);
   drawText(adapter, 22, 8, "Timer:99", 3);
   const host::PictureGeometry g = host::pictureGeometry(10, 20, 25);
@@ -431,7 +431,7 @@ TEST(PixelPicture, SentWholeOnceThenOnlyTheCellsThatChanged) {
 
 TEST(PixelPicture, SixelPiecesLandWhereTheyBelong) {
   if (!kt::haveSixel2png()) GTEST_SKIP() << "sixel2png (libsixel-bin) is not installed";
-  pc::Adapter adapter = graphicsAdapter();
+  GraphicsAdapter adapter;
   drawNoise(adapter);
   const host::PictureGeometry g = host::pictureGeometry(7, 13, 24);
   host::PixelPicture picture(PictureProtocol::Sixel);

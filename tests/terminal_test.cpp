@@ -126,16 +126,18 @@ TEST(KeyDecoder, KeysReportedGoingDownAndUpGoToTheKeyboardAsTheyAre) {
   EXPECT_EQ(events, (std::vector<HostEvent>{word(0x1E41), word(0x1E41), word(0x1E41), word(0x0041)}));
 }
 
-pc::Adapter monoWith(std::initializer_list<std::pair<int, std::uint16_t>> cells) {
-  pc::Adapter adapter(pc::AdapterKind::Mono, true);
-  adapter.fill(0x0720);
-  for (const auto& [cell, value] : cells) adapter.writeWord(static_cast<std::size_t>(cell) * 2, value);
-  adapter.cursorHidden = true;
-  return adapter;
-}
+// A monochrome screen of blanks with these cells written, the cursor off.
+struct MonoWith : pc::Adapter {
+  explicit MonoWith(std::initializer_list<std::pair<int, std::uint16_t>> cells)
+      : pc::Adapter(pc::AdapterKind::Mono, true) {
+    fill(0x0720);
+    for (const auto& [cell, value] : cells) writeWord(static_cast<std::size_t>(cell) * 2, value);
+    setCursorHidden(true);
+  }
+};
 
 TEST(TerminalFrame, MonochromeAttributesAndTheBlink) {
-  const pc::Adapter adapter = monoWith({{0, 0x0741}, {1, 0x0F42}, {2, 0x7043}, {3, 0x0144}, {4, 0x0045}, {5, 0x87CD}});
+  const MonoWith adapter({{0, 0x0741}, {1, 0x0F42}, {2, 0x7043}, {3, 0x0144}, {4, 0x0045}, {5, 0x87CD}});
   const host::TerminalFrame shown = host::composeFrame(adapter, true, nullptr);
   EXPECT_EQ(shown.at(0, 0).glyph, "A");
   EXPECT_EQ(shown.at(0, 0).foreground, 0xAAAAAAu);
@@ -152,12 +154,12 @@ TEST(TerminalFrame, MonochromeAttributesAndTheBlink) {
 
 TEST(TerminalFrame, FortyColumnTextFillsTheEightyColumns) {
   pc::Adapter colour(pc::AdapterKind::Colour, true);
-  colour.mode = 1;
+  colour.setMode(1);
   colour.fill(0x1120);
   colour.writeWord(2 * (2 * 40 + 1), 0x1054);  // "T" black on blue at row 2, column 1
-  colour.cursorCell = 4 * 40 + 29;
-  colour.cursorHidden = false;
-  colour.cursorStartLine = 6;
+  colour.setCursorCell(4 * 40 + 29);
+  colour.setCursorHidden(false);
+  colour.setCursorLines(6, 7);
   const host::TerminalFrame frame = host::composeFrame(colour, true, nullptr);
   EXPECT_EQ(frame.at(2, 2).glyph, "T");
   EXPECT_EQ(frame.at(2, 3).glyph, " ");
@@ -169,7 +171,7 @@ TEST(TerminalFrame, FortyColumnTextFillsTheEightyColumns) {
 }
 
 TEST(TerminalFrame, OnlyWhatChangedIsSent) {
-  pc::Adapter adapter = monoWith({});
+  MonoWith adapter({});
   const host::TerminalFrame before = host::composeFrame(adapter, true, nullptr);
   const std::string everything = host::frameUpdate(nullptr, before, host::ColourDepth::TrueColour);
   EXPECT_GT(everything.size(), 2000u);

@@ -41,7 +41,7 @@ pc::MachineConfig monoOnly() {
 
 class WebHostTest : public ::testing::Test {
  protected:
-  void SetUp() override { machine_.monoAdapter().cursorHidden = true; }
+  void SetUp() override { machine_.monoAdapter().setCursorHidden(true); }
 
   pc::Machine machine_{monoOnly()};
   FakePage page_;

@@ -79,7 +79,7 @@ TEST(WindowEvents, WhatTheWindowsEventsMeanToTheGame) {
        {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_LGUI, KMOD_LGUI), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_LGUI),
         keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F12, KMOD_LGUI), keyEvent(SDL_KEYUP, SDL_SCANCODE_A, KMOD_LGUI)},
        {{Kind::SwapDisks, 0}}},
-      {"the close button is Ctrl-Break", {quit}, {{Kind::CtrlBreak, 0}}},
+      {"the close button ends the program now", {quit}, {{Kind::Quit, 0}}},
       {"Alt 6 5 on the keypad types A when Alt is let go",
        {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_LALT, KMOD_LALT), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_6, KMOD_LALT),
         keyEvent(SDL_KEYUP, SDL_SCANCODE_KP_6, KMOD_LALT), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_5, KMOD_LALT),

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,14 +19,25 @@ FolderLocks::~FolderLocks() {
 }
 
 FolderLocks::Result FolderLocks::lock(const std::filesystem::path& folder, std::string& error) {
-  std::error_code ec;
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, ec);
-  const std::filesystem::path key = ec ? folder : canonical;
-  if (std::find(held_.begin(), held_.end(), key) != held_.end()) return Result::Locked;
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     error = "cannot open " + quote(folder.string()) + ": " + std::strerror(errno);
     return Result::Failed;
+  }
+  // One folder may be mounted twice under two paths (a link, a bind mount):
+  // it is the same folder when it is the same device and inode, and this run
+  // holds its lock already.
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    const int cause = errno;
+    ::close(fd);
+    error = "cannot open " + quote(folder.string()) + ": " + std::strerror(cause);
+    return Result::Failed;
+  }
+  const FolderId id{status.st_dev, status.st_ino};
+  if (std::find(held_.begin(), held_.end(), id) != held_.end()) {
+    ::close(fd);
+    return Result::Locked;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int cause = errno;
@@ -35,7 +47,7 @@ FolderLocks::Result FolderLocks::lock(const std::filesystem::path& folder, std::
     return Result::Failed;
   }
   fds_.push_back(fd);
-  held_.push_back(key);
+  held_.push_back(id);
   return Result::Locked;
 }
 

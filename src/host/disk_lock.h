@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,7 +26,12 @@ class FolderLocks {
 
  private:
   std::vector<int> fds_;
-  std::vector<std::filesystem::path> held_;
+  struct FolderId {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FolderId&) const = default;
+  };
+  std::vector<FolderId> held_;
 };
 
 }  // namespace host

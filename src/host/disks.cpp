@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,8 +15,8 @@
 #include "host/quote.h"
 #include "pc/dos.h"
 
-#ifndef KWIZZO_BUNDLED_DISKS
-#define KWIZZO_BUNDLED_DISKS ""
+#ifndef KWIZZO_INSTALLED_DISKS
+#define KWIZZO_INSTALLED_DISKS "../share/kwizzo/disks"
 #endif
 
 namespace host {
@@ -22,6 +24,20 @@ namespace host {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::array<const char*, 3> kDefaultDisks = {"game-disk", "question-disk", "hard-disk"};
+
+// Whether a name is one seedDisk gives the copy it makes of a default disk
+// ("game-disk.new.XXXXXX"): what a start killed while seeding leaves behind.
+bool isAbandonedDiskName(const std::string& name) {
+  for (const std::string disk : kDefaultDisks) {
+    const std::string prefix = disk + ".new.";
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+  }
+  return false;
+}
 
 bool isBundle(const fs::path& dir) {
   std::error_code error;
@@ -95,6 +111,17 @@ std::string seedDisk(const fs::path& disk, const std::vector<fs::path>& sources)
   return copyMissing(disk, sources, disk);
 }
 
+void removeAbandonedDisks(const fs::path& data) {
+  std::error_code error;
+  std::vector<fs::path> abandoned;
+  for (const auto& entry : fs::directory_iterator(data, error)) {
+    if (!isAbandonedDiskName(entry.path().filename().string())) continue;
+    if (!fs::is_directory(entry.symlink_status(error))) continue;
+    abandoned.push_back(entry.path());
+  }
+  for (const fs::path& path : abandoned) fs::remove_all(path, error);
+}
+
 void removeAbandonedSaves(const fs::path& folder) {
   std::error_code error;
   std::vector<fs::path> abandoned;
@@ -123,17 +150,20 @@ std::string diskLabel(const std::optional<fs::path>& folder) {
 }
 
 std::optional<fs::path> bundledDisksDir() {
+#ifdef KWIZZO_PAGE_DISKS
+  if (isBundle(KWIZZO_PAGE_DISKS)) return fs::path(KWIZZO_PAGE_DISKS);
+  return std::nullopt;
+#else
+  // Found from the program's own folder only: as installed, or beside it in
+  // the build tree.
   std::error_code error;
   const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    for (const fs::path& candidate :
-         {exe.parent_path() / "disks", exe.parent_path().parent_path() / "share" / "kwizzo" / "disks"}) {
-      if (isBundle(candidate)) return candidate;
-    }
+  if (error) return std::nullopt;
+  for (const fs::path& candidate : {exe.parent_path() / KWIZZO_INSTALLED_DISKS, exe.parent_path() / "disks"}) {
+    if (isBundle(candidate)) return candidate.lexically_normal();
   }
-  const fs::path built = KWIZZO_BUNDLED_DISKS;
-  if (!built.empty() && isBundle(built)) return built;
   return std::nullopt;
+#endif
 }
 
 namespace {
@@ -159,7 +189,6 @@ bool lockFolder(DiskSetup& setup, const fs::path& folder) {
 namespace {
 
 // The default disks of drives A: to C:, by their folders under the data folder.
-constexpr std::array<const char*, 3> kDefaultDisks = {"game-disk", "question-disk", "hard-disk"};
 
 // Makes the default disks of the drives that were given no folder of their own.
 bool seedDefaultDisks(DiskSetup& setup, const DiskOptions& options) {
@@ -190,6 +219,7 @@ bool seedDefaultDisks(DiskSetup& setup, const DiskOptions& options) {
   }
   // Held while the disks are made, so that two first runs take turns.
   if (!lockFolder(setup, data)) return false;
+  removeAbandonedDisks(data);
   const fs::path game = *bundle / "game-disk";
   const fs::path questions = *bundle / "question-disk";
   const std::array<std::vector<fs::path>, 3> sources = {{{game}, {questions}, {game, questions}}};

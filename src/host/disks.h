@@ -63,6 +63,11 @@ std::string seedDisk(const std::filesystem::path& disk, const std::vector<std::f
 // (pc::isSaveTemporaryName); only a run that holds the folder's lock may call it.
 void removeAbandonedSaves(const std::filesystem::path& folder);
 
+// Removes the half-made copies of the default disks that starts killed while
+// seeding left in the data folder (a folder "game-disk.new.XXXXXX" beside
+// game-disk); only a run that holds the data folder's lock may call it.
+void removeAbandonedDisks(const std::filesystem::path& data);
+
 // What a host calls the disk in a drive: its folder's name, dashes as blanks
 // ("game disk"), or "(empty)".
 std::string diskLabel(const std::optional<std::filesystem::path>& folder);

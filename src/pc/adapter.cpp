@@ -1,6 +1,18 @@
 #include "pc/adapter.h"
 
+#include <atomic>
+
 namespace pc {
+
+namespace {
+
+// Each adapter's count starts 2^40 changes after the one made before it.
+std::uint64_t firstGeneration() {
+  static std::atomic<std::uint64_t> made{0};
+  return made.fetch_add(1) << 40;
+}
+
+}  // namespace
 
 ModeInfo modeInfo(std::uint8_t mode) {
   switch (mode) {
@@ -22,13 +34,56 @@ ModeInfo modeInfo(std::uint8_t mode) {
 
 // The monochrome adapter decodes 4 KB, the colour adapter 16 KB; both repeat
 // their memory across the rest of their address window.
-Adapter::Adapter(AdapterKind kind, bool present) : kind_(kind) {
+Adapter::Adapter(AdapterKind kind, bool present) : kind_(kind), generation_(firstGeneration()) {
   if (present) memory_.assign(kind == AdapterKind::Mono ? 4096 : 16384, 0);
   if (kind == AdapterKind::Colour) {
-    mode = 2;
-    cursorStartLine = 6;
-    cursorEndLine = 7;
+    registers_.mode = 2;
+    registers_.cursorStartLine = 6;
+    registers_.cursorEndLine = 7;
   }
+}
+
+void Adapter::setRegisters(const AdapterRegisters& registers) {
+  if (registers == registers_) return;
+  registers_ = registers;
+  ++generation_;
+}
+
+void Adapter::setMode(std::uint8_t mode) {
+  AdapterRegisters r = registers_;
+  r.mode = mode;
+  setRegisters(r);
+}
+
+void Adapter::setDisplayStart(std::uint16_t offset) {
+  AdapterRegisters r = registers_;
+  r.displayStart = offset;
+  setRegisters(r);
+}
+
+void Adapter::setCursorCell(std::uint16_t cell) {
+  AdapterRegisters r = registers_;
+  r.cursorCell = cell;
+  setRegisters(r);
+}
+
+void Adapter::setCursorLines(std::uint8_t startLine, std::uint8_t endLine) {
+  AdapterRegisters r = registers_;
+  r.cursorStartLine = startLine;
+  r.cursorEndLine = endLine;
+  setRegisters(r);
+}
+
+void Adapter::setCursorHidden(bool hidden) {
+  AdapterRegisters r = registers_;
+  r.cursorHidden = hidden;
+  setRegisters(r);
+}
+
+void Adapter::setColourSelect(std::uint8_t value) {
+  AdapterRegisters r = registers_;
+  r.colourSelect = value;
+  setRegisters(r);
 }
 
 std::uint8_t Adapter::read(std::size_t offset) const {
@@ -38,7 +93,10 @@ std::uint8_t Adapter::read(std::size_t offset) const {
 
 void Adapter::write(std::size_t offset, std::uint8_t value) {
   if (memory_.empty()) return;
-  memory_[wrap(offset)] = value;
+  std::uint8_t& byte = memory_[wrap(offset)];
+  if (byte == value) return;
+  byte = value;
+  ++generation_;
 }
 
 std::uint16_t Adapter::readWord(std::size_t offset) const {

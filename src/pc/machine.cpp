@@ -59,7 +59,7 @@ bool Machine::pressKey(std::uint16_t word) {
 
 void Machine::outPort(std::uint16_t port, std::uint8_t value) {
   if (port == kColourSelectPort) {
-    colour_.colourSelect = value;
+    colour_.setColourSelect(value);
   } else {
     speaker_.writePort(port, value, now());
   }

@@ -71,8 +71,8 @@ std::optional<CellCharacter> readGraphicsCell(const Adapter& adapter, int row, i
 Screen readScreen(const Adapter& adapter) {
   Screen screen;
   screen.adapter = adapter.kind();
-  screen.mode = adapter.mode;
-  const ModeInfo info = modeInfo(adapter.mode);
+  screen.mode = adapter.mode();
+  const ModeInfo info = modeInfo(adapter.mode());
   screen.graphics = info.graphics;
   screen.columns = info.columns;
   screen.rows = info.rows;
@@ -96,16 +96,16 @@ Screen readScreen(const Adapter& adapter) {
     }
   } else {
     for (std::size_t i = 0; i < cells; ++i) {
-      const std::size_t at = adapter.displayStart + 2 * i;
+      const std::size_t at = adapter.displayStart() + 2 * i;
       screen.characters[i] = adapter.read(at);
       screen.attributes[i] = adapter.read(at + 1);
     }
-    const int cell = adapter.cursorCell;
-    screen.cursorShown = !adapter.cursorHidden && cell < static_cast<int>(cells);
+    const int cell = adapter.cursorCell();
+    screen.cursorShown = adapter.cursorOn() && cell < static_cast<int>(cells);
     screen.cursorRow = cell / info.columns;
     screen.cursorColumn = cell % info.columns;
-    screen.cursorStartLine = adapter.cursorStartLine;
-    screen.cursorEndLine = adapter.cursorEndLine;
+    screen.cursorStartLine = adapter.cursorStartLine();
+    screen.cursorEndLine = adapter.cursorEndLine();
   }
   return screen;
 }

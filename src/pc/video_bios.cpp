@@ -57,11 +57,11 @@ VideoBios::VideoBios(Adapter& mono, Adapter& colour, std::uint16_t& equipmentWor
     : mono_(mono), colour_(colour), equipment_(equipmentWord) {
   // Power-on: the BIOS sets up both adapters, then the one the equipment word names.
   if (mono_.present()) {
-    mono_.mode = 7;
+    mono_.setMode(7);
     mono_.fill(kBlankCell);
   }
   if (colour_.present()) {
-    colour_.mode = 2;
+    colour_.setMode(2);
     colour_.fill(kBlankCell);
   }
   setMode((equipment_ & equipment::kVideoMask) == equipment::kMono ? 7 : 2);
@@ -80,21 +80,25 @@ void VideoBios::setMode(std::uint8_t mode) {
   const ModeInfo info = modeInfo(mode);
 
   Adapter& a = adapter();
-  a.mode = mode;
-  a.displayStart = 0;
+  AdapterRegisters r = a.registers();
+  r.mode = mode;
+  r.displayStart = 0;
+  r.cursorStartLine = monoSelected_ ? 11 : 6;
+  r.cursorEndLine = monoSelected_ ? 12 : 7;
+  r.cursorHidden = info.graphics;
+  if (!monoSelected_) r.colourSelect = mode == 6 ? 0x3F : 0x30;
+  a.setRegisters(r);
   a.fill(info.graphics ? 0 : kBlankCell);
-  a.cursorStartLine = monoSelected_ ? 11 : 6;
-  a.cursorEndLine = monoSelected_ ? 12 : 7;
-  a.cursorHidden = info.graphics;
-  if (!monoSelected_) a.colourSelect = mode == 6 ? 0x3F : 0x30;
   updateHardwareCursor();
 }
 
 void VideoBios::setCursorShape(std::uint8_t startRegister, std::uint8_t endRegister) {
   Adapter& a = adapter();
-  a.cursorStartLine = startRegister & 0x1F;
-  a.cursorEndLine = endRegister & 0x1F;
-  a.cursorHidden = (startRegister & 0x60) == 0x20 || modeInfo(mode_).graphics;
+  AdapterRegisters r = a.registers();
+  r.cursorStartLine = startRegister & 0x1F;
+  r.cursorEndLine = endRegister & 0x1F;
+  r.cursorHidden = (startRegister & 0x60) == 0x20 || modeInfo(mode_).graphics;
+  a.setRegisters(r);
 }
 
 void VideoBios::setCursor(std::uint8_t row, std::uint8_t column, std::uint8_t page) {
@@ -106,7 +110,7 @@ void VideoBios::setActivePage(std::uint8_t page) {
   const ModeInfo info = modeInfo(mode_);
   if (info.graphics) return;
   activePage_ = page & 7;
-  adapter().displayStart = static_cast<std::uint16_t>(activePage_ * info.pageBytes);
+  adapter().setDisplayStart(static_cast<std::uint16_t>(activePage_ * info.pageBytes));
   updateHardwareCursor();
 }
 
@@ -119,7 +123,7 @@ std::size_t VideoBios::cellOffset(std::uint8_t page, CursorPosition at) const {
 void VideoBios::updateHardwareCursor() {
   const ModeInfo info = modeInfo(mode_);
   const CursorPosition at = cursors_[activePage_];
-  adapter().cursorCell = static_cast<std::uint16_t>(at.row * info.columns + at.column);
+  adapter().setCursorCell(static_cast<std::uint16_t>(at.row * info.columns + at.column));
 }
 
 void VideoBios::scrollUp(std::uint8_t lines, std::uint8_t top, std::uint8_t left,

@@ -41,6 +41,8 @@ constexpr const char* kUsage =
     "  source BANK                 write a bank out as a question source\n"
     "  levels SOURCE               show the mix of easy, medium and hard in each quiz\n"
     "\n"
+    "  --help                      show this help and exit\n"
+    "\n"
     "A bank's category (A to D) comes from its name's extension; give another\n"
     "with --category X. Question sources are described in docs/question-source.md.\n"
     "Exit status: 0 done, 1 a bank or source that is wrong or a file that could\n"
@@ -226,6 +228,10 @@ int build(const Arguments& a) {
   const auto category = categoryOf(*a.output, a);
   if (a.fill && !category) {
     return usage("--fill needs the bank's category: name it CATEGORY.A to CATEGORY.D or give --category A to D");
+  }
+  // A folder that is not there is said at once, before the source's findings.
+  if (const std::string problem = tools::folderProblem(*a.output); !problem.empty()) {
+    return failure("cannot write '" + *a.output + "': " + problem);
   }
   const std::string& sourceName = a.positional[0];
   const auto source = compileFile(sourceName);

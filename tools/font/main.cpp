@@ -27,6 +27,8 @@ constexpr const char* kUsage =
     "  show FILE [--char C]\n"
     "        show the header and each glyph's strokes and picture, or only those\n"
     "        of character C (one printable ASCII character)\n"
+    "  --help\n"
+    "        show this help and exit\n"
     "\n"
     "Exit status: 0 done, 1 a font that is wrong or a file that could not be\n"
     "written, 2 a bad command line or a file that could not be read.\n";

@@ -17,7 +17,8 @@ using WallTime = WallClock::time_point;
 struct HostEvent {
   enum class Kind : std::uint8_t {
     Key,        // a key of the PC's keyboard: `word` goes into the BIOS buffer
-    CtrlBreak,  // ends the program the way DOS did
+    CtrlBreak,  // ends the program the way DOS did, at its next DOS call
+    Quit,       // the desktop's close button: the program ends now, as Ctrl-Break ends it
     SwapDisks,  // the disks in drives A: and B: change places
     Redraw,     // show the whole screen again
     Suspend,    // the player asked to stop the program for a while (Ctrl-Z)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/render/screen_cells.h"
+#include "pc/dos_services.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -21,10 +23,27 @@ bool RealtimeCore::blinkVisible(const pc::Machine& machine, WallTime now) const 
   return ((now - origin_) / blinkPhase(machine)) % 2 == 0;
 }
 
+bool RealtimeCore::screenChanged(const pc::Machine& machine) const {
+  return !presented_ || machine.shownAdapter().generation() != *presented_;
+}
+
+bool RealtimeCore::screenBlinks(const pc::Machine& machine) {
+  const std::uint64_t generation = machine.shownAdapter().generation();
+  if (blinksAt_ != generation) {
+    blinksAt_ = generation;
+    blinks_ = host::screenBlinks(machine.shownAdapter());
+  }
+  return blinks_;
+}
+
+bool RealtimeCore::blinkDue(pc::Machine& machine, WallTime now) {
+  return blinkVisible(machine, now) != lastBlink_ && screenBlinks(machine);
+}
+
 void RealtimeCore::present(pc::Machine& machine, WallTime now, bool everything) {
   lastPresent_ = now;
   lastBlink_ = blinkVisible(machine, now);
-  screenChanged_ = false;
+  presented_ = machine.shownAdapter().generation();
   display_.present(machine, lastBlink_, everything);
 }
 
@@ -38,6 +57,10 @@ void RealtimeCore::handle(pc::Machine& machine, const HostEvent& event) {
     case HostEvent::Kind::CtrlBreak:
       machine.pressKey(0x0000);
       break;
+    case HostEvent::Kind::Quit:
+      // A countdown does not wait for the program's next DOS call: the
+      // program ends here, with status 1 and nothing more saved.
+      pc::dosCtrlBreak();
     case HostEvent::Kind::SwapDisks:
       machine.dos().swapDrives('A', 'B');
       present(machine, display_.now(), false);
@@ -78,21 +101,23 @@ void RealtimeCore::waitUntil(pc::Machine& machine, std::optional<pc::Nanoseconds
     const WallTime now = display_.now();
     WallTime wake = now + 1h;
     if (!hiddenSince_) {
-      const bool frameDue = screenChanged_ && now - lastPresent_ >= kFrameInterval;
-      if (frameDue || blinkVisible(machine, now) != lastBlink_) present(machine, now, false);
+      const bool frameDue = screenChanged(machine) && now - lastPresent_ >= kFrameInterval;
+      if (frameDue || blinkDue(machine, now)) present(machine, now, false);
       if (deadline ? now >= wallTimeOf(*deadline) : !machine.keyboard().empty()) return;
       if (deadline) wake = std::min(wake, wallTimeOf(*deadline));
-      // The next blink, and a frame for what the game drew just after the last one.
-      const auto phase = blinkPhase(machine);
-      wake = std::min(wake, origin_ + ((now - origin_) / phase + 1) * phase);
-      if (screenChanged_) wake = std::min(wake, lastPresent_ + kFrameInterval);
+      // The next blink, if anything on the screen blinks, and a frame for what
+      // the game drew just after the last one.
+      if (screenBlinks(machine)) {
+        const auto phase = blinkPhase(machine);
+        wake = std::min(wake, origin_ + ((now - origin_) / phase + 1) * phase);
+      }
+      if (screenChanged(machine)) wake = std::min(wake, lastPresent_ + kFrameInterval);
     }
     for (const HostEvent& event : display_.waitForInput(wake)) handle(machine, event);
   }
 }
 
 void RealtimeCore::timeAdvanced(pc::Machine& machine) {
-  screenChanged_ = true;
   if (sound_ != nullptr) sound_->reached(machine.now());
   // Far behind the wall clock since the time it last reached: the process was
   // stopped (kill -STOP, a suspended computer), in a sleep that came back late
@@ -106,8 +131,8 @@ void RealtimeCore::timeAdvanced(pc::Machine& machine) {
 }
 
 void RealtimeCore::keyAwaited(pc::Machine& machine) {
-  screenChanged_ = true;
-  if (!hiddenSince_) present(machine, display_.now(), false);
+  const WallTime waitStarts = display_.now();
+  if (!hiddenSince_ && (screenChanged(machine) || blinkDue(machine, waitStarts))) present(machine, waitStarts, false);
   waitUntil(machine, std::nullopt);
   // The game's clock follows the wall clock while it waits.
   const WallTime now = display_.now();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 #include "host/realtime/display_and_input.h"
@@ -50,13 +51,22 @@ class RealtimeCore : public pc::MachineHost {
   void handle(pc::Machine& machine, const HostEvent& event);
   void present(pc::Machine& machine, WallTime now, bool everything);
   std::chrono::nanoseconds blinkPhase(const pc::Machine& machine) const;
+  bool screenChanged(const pc::Machine& machine) const;
+  bool screenBlinks(const pc::Machine& machine);
+  // The blink phase moved on since the last frame and something on the screen blinks.
+  bool blinkDue(pc::Machine& machine, WallTime now);
 
   DisplayAndInput& display_;
   SpeakerSink* sound_;
   WallTime origin_;  // the wall time of virtual time 0
   pc::Nanoseconds reached_ = 0;  // the virtual time the game last reached
   std::optional<WallTime> hiddenSince_;
-  bool screenChanged_ = true;  // the game may have drawn since the last frame
+  // The shown adapter's generation at the last frame: the screen changed since
+  // when it moved (or another adapter is shown).
+  std::optional<std::uint64_t> presented_;
+  // Whether the screen blinks, worked out once for each generation.
+  std::optional<std::uint64_t> blinksAt_;
+  bool blinks_ = false;
   WallTime lastPresent_{};
   bool lastBlink_ = true;
 };

@@ -1,5 +1,7 @@
 #include "host/render/screen_renderer.h"
 
+#include "host/render/screen_cells.h"
+
 #include "pc/cga_pixels.h"
 #include "pc/character_rom.h"
 
@@ -28,30 +30,26 @@ struct TextGeometry {
 template <typename GlyphRow>
 Image renderText(const pc::Adapter& adapter, const TextGeometry& g, const RenderOptions& options,
                  GlyphRow glyphRow) {
-  const bool mono = adapter.kind() == pc::AdapterKind::Mono;
-  Image image = Image::blank(g.columns * g.cellWidth, 25 * g.cellHeight);
-  const bool cursorOn = options.cursor && options.blinkVisible && !adapter.cursorHidden &&
-                        (adapter.cursorStartLine & 0x60) != 0x20;
-  for (int row = 0; row < 25; ++row) {
+  const TextScreen screen = readTextScreen(adapter, options.monitor);
+  Image image = Image::blank(g.columns * g.cellWidth, TextScreen::kRows * g.cellHeight);
+  const TextCursor& cursor = screen.cursor;
+  const bool cursorOn = options.cursor && options.blinkVisible && cursor.shown;
+  for (int row = 0; row < TextScreen::kRows; ++row) {
     for (int column = 0; column < g.columns; ++column) {
-      const int cell = row * g.columns + column;
-      const std::size_t at = adapter.displayStart + 2u * static_cast<std::size_t>(cell);
-      const std::uint8_t code = adapter.read(at);
-      const std::uint8_t attribute = adapter.read(at + 1);
-      const CellLook look = mono ? monoLook(attribute, options.monitor) : colourTextLook(attribute);
-      const bool shown = !look.blank && (!look.blinks || options.blinkVisible);
-      const bool hasCursor = cursorOn && cell == adapter.cursorCell;
+      const TextCell& cell = screen.at(row, column);
+      const CellLook& look = cell.look;
+      const bool shown = cell.showsCharacter(options.blinkVisible);
+      const bool hasCursor = cursorOn && row == cursor.row && column == cursor.column;
       for (int y = 0; y < g.cellHeight; ++y) {
-        const std::uint16_t bits = glyphRow(code, y);
+        const std::uint16_t bits = glyphRow(cell.code, y);
         const bool underline = look.underline && y == g.cellHeight - 2;
-        const bool cursorRow =
-            hasCursor && cursorLine(y, adapter.cursorStartLine & 0x1F, adapter.cursorEndLine & 0x1F, g.cellHeight);
+        const bool cursorRow = hasCursor && cursorLine(y, cursor.startLine, cursor.endLine, g.cellHeight);
         for (int x = 0; x < g.cellWidth; ++x) {
           bool ink = shown && ((bits >> (g.cellWidth - 1 - x)) & 1) != 0;
           ink = ink || (shown && underline);
           std::uint32_t colour = ink ? look.ink : look.paper;
           // The cursor is drawn in the cell's ink, over whatever is there.
-          if (cursorRow) colour = mono && look.ink == 0 ? options.monitor.normal : look.ink;
+          if (cursorRow) colour = screen.mono && look.ink == 0 ? options.monitor.normal : look.ink;
           image.put(column * g.cellWidth + x, row * g.cellHeight + y, colour);
         }
       }
@@ -77,7 +75,7 @@ Image renderColourText(const pc::Adapter& adapter, int columns, const RenderOpti
 
 Image renderGraphics(const pc::Adapter& adapter) {
   Image image = Image::blank(pc::cga::kWidth, pc::cga::kHeight);
-  const auto palette = graphicsPalette(adapter.colourSelect);
+  const auto palette = graphicsPalette(adapter.colourSelect());
   for (int y = 0; y < pc::cga::kHeight; ++y) {
     for (int x = 0; x < pc::cga::kWidth; ++x) {
       image.put(x, y, palette[static_cast<std::size_t>(pc::cga::readPixel(adapter, x, y))]);
@@ -90,7 +88,7 @@ Image renderGraphics(const pc::Adapter& adapter) {
 
 std::pair<int, int> screenSize(const pc::Adapter& adapter) {
   if (adapter.kind() == pc::AdapterKind::Mono) return {80 * kMonoCellWidth, 25 * kMonoCellHeight};
-  const pc::ModeInfo info = pc::modeInfo(adapter.mode);
+  const pc::ModeInfo info = pc::modeInfo(adapter.mode());
   if (info.graphics) return {pc::cga::kWidth, pc::cga::kHeight};
   return {info.columns * kColourCell, 25 * kColourCell};
 }
@@ -101,7 +99,7 @@ Image renderScreen(const pc::Adapter& adapter, const RenderOptions& options) {
     return Image::blank(width, height);
   }
   if (adapter.kind() == pc::AdapterKind::Mono) return renderMono(adapter, options);
-  const pc::ModeInfo info = pc::modeInfo(adapter.mode);
+  const pc::ModeInfo info = pc::modeInfo(adapter.mode());
   if (info.graphics) return renderGraphics(adapter);
   return renderColourText(adapter, info.columns, options);
 }

@@ -25,7 +25,7 @@ int firstShowing(int source, int size, int sourceSize) {
 }  // namespace
 
 void PixelPicture::paint(const pc::Adapter& adapter, const Cells& cells) {
-  const auto palette = graphicsPalette(adapter.colourSelect);
+  const auto palette = graphicsPalette(adapter.colourSelect());
   const PictureGeometry& g = geometry_;
   for (int y = cells.row * g.cellHeight_px; y < (cells.row + cells.rows) * g.cellHeight_px; ++y) {
     for (int x = cells.column * g.cellWidth_px; x < (cells.column + cells.columns) * g.cellWidth_px; ++x) {
@@ -90,10 +90,10 @@ std::string PixelPicture::sendAll(const pc::Adapter& adapter, FrameOrigin origin
 std::string PixelPicture::update(const pc::Adapter& adapter, const PictureGeometry& geometry, FrameOrigin origin,
                                  bool everything) {
   if (everything || !shown_ || !(geometry == geometry_) || !(origin == origin_) ||
-      adapter.colourSelect != colourSelect_) {
+      adapter.colourSelect() != colourSelect_) {
     geometry_ = geometry;
     origin_ = origin;
-    colourSelect_ = adapter.colourSelect;
+    colourSelect_ = adapter.colourSelect();
     cells_.forget();
     cells_.update(adapter);
     return sendAll(adapter, origin);

@@ -12,12 +12,12 @@ const BlockSymbol& SymbolPicture::symbolFor(CellPixels pixels, const std::array<
 }
 
 const std::vector<TerminalCell>& SymbolPicture::cellsFor(const pc::Adapter& adapter) {
-  if (adapter.colourSelect != colourSelect_) {
-    colourSelect_ = adapter.colourSelect;
+  if (adapter.colourSelect() != colourSelect_) {
+    colourSelect_ = adapter.colourSelect();
     symbols_.clear();
     cells_.forget();
   }
-  const auto palette = graphicsPalette(adapter.colourSelect);
+  const auto palette = graphicsPalette(adapter.colourSelect());
   for (const int index : cells_.update(adapter)) {
     const GraphicsCells::Cell& cell = cells_.at(index);
     const int row = index / GraphicsCells::kColumns;

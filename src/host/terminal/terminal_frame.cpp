@@ -5,20 +5,20 @@
 #include <cstring>
 
 #include "host/render/cell_look.h"
+#include "host/render/screen_cells.h"
 #include "pc/codepage437.h"
-#include "pc/screen.h"
 
 namespace host {
 
 namespace {
 
-void textCell(TerminalCell& cell, std::uint8_t code, const CellLook& look, bool blinkVisible, Charset charset) {
+void textCell(TerminalCell& cell, const TextCell& text, bool blinkVisible, Charset charset) {
   cell = TerminalCell{};
-  cell.foreground = look.ink;
-  cell.background = look.paper;
-  cell.underline = look.underline;
-  if (look.blank || (look.blinks && !blinkVisible)) return;
-  Glyph glyph = glyphOf(code, charset);
+  cell.foreground = text.look.ink;
+  cell.background = text.look.paper;
+  cell.underline = text.look.underline;
+  if (!text.showsCharacter(blinkVisible)) return;
+  Glyph glyph = glyphOf(text.code, charset);
   cell.glyph = std::move(glyph.bytes);
   if (glyph.inverse) cell.background = cell.foreground;
 }
@@ -98,20 +98,16 @@ TerminalFrame composeFrame(const pc::Adapter& adapter, bool blinkVisible,
                            const std::vector<TerminalCell>* graphicsCells, Charset charset, bool doubleWidth) {
   TerminalFrame frame;
   if (!adapter.present()) return frame;
-  const pc::ModeInfo info = pc::modeInfo(adapter.mode);
-  const bool mono = adapter.kind() == pc::AdapterKind::Mono;
-  if (info.graphics) {
+  if (adapter.kind() == pc::AdapterKind::Colour && pc::modeInfo(adapter.mode()).graphics) {
     if (graphicsCells != nullptr) frame.cells = *graphicsCells;
     return frame;
   }
-  const int columns = info.columns;
-  for (int row = 0; row < 25; ++row) {
+  const TextScreen screen = readTextScreen(adapter);
+  const int columns = screen.columns;
+  for (int row = 0; row < TextScreen::kRows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      const std::size_t at = adapter.displayStart + 2u * static_cast<std::size_t>(row * columns + column);
-      const std::uint8_t code = adapter.read(at);
-      const std::uint8_t attribute = adapter.read(at + 1);
       TerminalCell cell;
-      textCell(cell, code, mono ? monoLook(attribute) : colourTextLook(attribute), blinkVisible, charset);
+      textCell(cell, screen.at(row, column), blinkVisible, charset);
       if (columns == 40) {
         frame.at(row, 2 * column) = cell;
         cell.glyph.assign(1, ' ');
@@ -122,11 +118,12 @@ TerminalFrame composeFrame(const pc::Adapter& adapter, bool blinkVisible,
       }
     }
   }
-  const int cell = adapter.cursorCell;
-  frame.cursorShown = !adapter.cursorHidden && cell < columns * 25 && (adapter.cursorStartLine & 0x60) != 0x20;
-  frame.cursorRow = cell / columns;
-  frame.cursorColumn = (cell % columns) * (columns == 40 ? 2 : 1);
-  frame.blockCursor = adapter.cursorStartLine < (mono ? 7 : 4);
+  const TextCursor& cursor = screen.cursor;
+  frame.cursorShown = cursor.shown;
+  frame.cursorRow = cursor.row;
+  frame.cursorColumn = cursor.column * (columns == 40 ? 2 : 1);
+  // A cursor that starts in the upper half of the cell is a block to the terminal.
+  frame.blockCursor = cursor.startLine < (screen.mono ? 7 : 4);
   frame.doubleWidth = doubleWidth && columns == 40;
   return frame;
 }

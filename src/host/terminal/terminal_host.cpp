@@ -121,7 +121,7 @@ std::string TerminalHost::presentCells(const pc::Adapter& adapter, const Termina
     shown_.reset();
     shownStatus_.clear();
   }
-  const bool graphics = adapter.present() && pc::modeInfo(adapter.mode).graphics;
+  const bool graphics = adapter.present() && pc::modeInfo(adapter.mode()).graphics;
   if (graphics && !symbols_) symbols_.emplace(settings_.charset);
   const TerminalFrame frame = composeFrame(adapter, blinkVisible, graphics ? &symbols_->cellsFor(adapter) : nullptr,
                                            settings_.charset, doubleWidthLines_);
@@ -176,11 +176,17 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
       messageShown_ = false;
       everything = true;
     }
-    const bool graphics = adapter.present() && pc::modeInfo(adapter.mode).graphics;
-    if (graphics && protocol_ != PictureProtocol::Symbols) {
-      out += presentPicture(adapter, layout, size.rows, everything);
-    } else {
-      out += presentCells(adapter, layout, blinkVisible);
+    // The terminal's own cursor does not blink with the phase.
+    RenderOptions look;
+    look.blinkVisible = blinkVisible;
+    look.cursor = false;
+    if (watch_.changed(adapter, look) || everything) {
+      const bool graphics = adapter.present() && pc::modeInfo(adapter.mode()).graphics;
+      if (graphics && protocol_ != PictureProtocol::Symbols) {
+        out += presentPicture(adapter, layout, size.rows, everything);
+      } else {
+        out += presentCells(adapter, layout, blinkVisible);
+      }
     }
     if (layout.statusLine) out += presentStatus(machine, layout);
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/realtime/display_and_input.h"
+#include "host/render/screen_watch.h"
 #include "host/terminal/glyphs.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/picture_choice.h"
@@ -65,6 +66,7 @@ class TerminalHost : public DisplayAndInput {
   std::optional<std::pair<int, int>> cellSize_px_;  // as the terminal answered
   std::optional<SymbolPicture> symbols_;           // made at the first graphics screen
   std::optional<PixelPicture> pixels_;
+  ScreenWatch watch_;  // whether the screen changed since it was last sent
   std::optional<TerminalFrame> shown_;
   std::optional<TerminalLayout> shownLayout_;
   std::string shownStatus_;

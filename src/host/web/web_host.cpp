@@ -8,11 +8,12 @@
 namespace host {
 
 void WebHost::present(pc::Machine& machine, bool blinkVisible, bool everything) {
-  if (everything) frame_.invalidate();
   RenderOptions options;
   options.blinkVisible = blinkVisible;
   options.monitor = monitor_;
-  if (frame_.update(renders_.render(machine.shownAdapter(), options))) page_.showFrame(frame_);
+  if (!watch_.changed(machine.shownAdapter(), options) && !everything) return;
+  frame_.update(renders_.render(machine.shownAdapter(), options));
+  page_.showFrame(frame_);
 }
 
 std::vector<HostEvent> WebHost::waitForInput(WallTime deadline) {

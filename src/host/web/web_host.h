@@ -6,6 +6,7 @@
 #include "host/realtime/display_and_input.h"
 #include "host/render/cell_look.h"
 #include "host/render/render_cache.h"
+#include "host/render/screen_watch.h"
 #include "host/web/web_frame.h"
 #include "host/web/web_keys.h"
 
@@ -47,6 +48,7 @@ class WebHost : public DisplayAndInput {
  private:
   WebPage& page_;
   MonitorColours monitor_;
+  ScreenWatch watch_;     // the canvas is sent a picture only when the screen changed
   RenderCache renders_;  // a screen that only blinks is not drawn again
   WebFrame frame_;
   std::vector<HostEvent> pending_;

@@ -107,7 +107,10 @@ void WindowHost::present(pc::Machine& machine, bool blinkVisible, bool everythin
   RenderOptions options;
   options.blinkVisible = blinkVisible;
   options.monitor = monitor_;
+  // Nothing to draw while the screen looks as it did.
+  if (!watch_.changed(machine.shownAdapter(), options) && !everything) return;
   const bool drawn = show(pictures_.render(machine.shownAdapter(), options), everything);
+  if (!drawn) watch_.forget();  // drawn whole the next time
   if (!drawn && !drawFailed_) logLine(std::string("cannot draw into the window: ") + SDL_GetError());
   drawFailed_ = !drawn;
   if (drawn && afterFirstPicture_) std::exchange(afterFirstPicture_, nullptr)();
@@ -212,7 +215,7 @@ void WindowHost::handleKey(const SDL_KeyboardEvent& key, std::vector<HostEvent>&
 void WindowHost::handle(const SDL_Event& event, std::vector<HostEvent>& events) {
   switch (event.type) {
     case SDL_QUIT:  // the window's close button
-      events.push_back({HostEvent::Kind::CtrlBreak, 0});
+      events.push_back({HostEvent::Kind::Quit, 0});
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:

@@ -12,6 +12,7 @@
 #include "host/render/cell_look.h"
 #include "host/render/image.h"
 #include "host/render/render_cache.h"
+#include "host/render/screen_watch.h"
 #include "host/window/key_map.h"
 #include "host/render/sharp_scaler.h"
 #include "pc/machine.h"
@@ -71,6 +72,7 @@ class WindowHost : public DisplayAndInput {
   int greenShift_ = 8;
   int blueShift_ = 0;
   std::uint32_t alphaMask_ = 0;
+  ScreenWatch watch_;
   RenderCache pictures_;
   std::optional<Image> shown_;          // the picture on the window now
   std::vector<std::uint32_t> screen_;   // the same in the window's pixel format
