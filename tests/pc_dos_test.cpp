@@ -344,16 +344,19 @@ TEST_F(DosTest, OnlyNothingThereIsAMissingFile) {
     pc::DiskCall call;
     int error;
     pc::OpenFailure::Cause cause;
+    int skip = 0;
   };
   const Case cases[] = {
       {pc::DiskCall::ListFolder, ENOENT, pc::OpenFailure::Cause::Missing},  // the folder went away
       {pc::DiskCall::ListFolder, ENOTDIR, pc::OpenFailure::Cause::Missing},
       {pc::DiskCall::Open, ENOENT, pc::OpenFailure::Cause::Missing},  // the file went since the folder was read
       {pc::DiskCall::Open, ELOOP, pc::OpenFailure::Cause::NotAFile},  // and a link took its place
+      // Gone between the listing and the status that "rw" takes to see whether it may write.
+      {pc::DiskCall::Status, ENOENT, pc::OpenFailure::Cause::Missing, 1},
   };
   for (const Case& c : cases) {
-    const kt::FailingReads gone(c.error, 1, c.call == pc::DiskCall::ListFolder ? "b" : "hiscore.dat", c.call);
-    EXPECT_EQ(dos_.open("B:hiscore.dat", "r"), nullptr) << c.error;
+    const kt::FailingReads gone(c.error, 1, c.call == pc::DiskCall::ListFolder ? "b" : "hiscore.dat", c.call, c.skip);
+    EXPECT_EQ(dos_.open("B:hiscore.dat", "rw"), nullptr) << c.error;
     EXPECT_FALSE(dos_.readFailure().has_value()) << c.error;
     ASSERT_TRUE(dos_.lastOpenFailure().has_value());
     EXPECT_EQ(dos_.lastOpenFailure()->cause, c.cause) << c.error;

@@ -227,7 +227,8 @@ std::unique_ptr<DosFile> Dos::openFile(std::string_view text, OpenMode mode, boo
     int statusError = 0;
     const bool readOnly = isReadOnly(*existing, statusError);
     if (statusError != 0 && !meansNothingThere(statusError)) return unreadable(*existing, statusError);
-    if (readOnly || statusError != 0) return fail(OpenFailure::Cause::ReadOnly);
+    if (statusError != 0) return fail(OpenFailure::Cause::Missing, statusError);  // gone since the folder was read
+    if (readOnly) return fail(OpenFailure::Cause::ReadOnly);
   }
   std::unique_ptr<DosFile> file;
   if (!existing) {
