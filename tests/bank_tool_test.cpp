@@ -331,6 +331,12 @@ TEST(BankCheck, AQuestionWhoseAnswerAnotherOfItsQuizNamesIsAWarning) {
        choices("Where does the Italian | Riviera lie?", {"Liguria", "Sicily", "Calabria", "Apulia"}, 'a'),
        {"record 0 (quiz 1, question 1): its right answer \"Italy\" is given away by record 1 (quiz 1, question 2): "
         "\"Italian\" in its text"}},
+      {"a city and its people",
+       choices("Which city hosted the first modern | Olympic Games in 1896?", {"Paris", "Athens", "London", "Rome"}, 'b'),
+       choices("Which Athenian philosopher | was sentenced to drink hemlock?", {"Plato", "Socrates", "Zeno", "Thales"},
+               'b'),
+       {"record 0 (quiz 1, question 1): its right answer \"Athens\" is given away by record 1 (quiz 1, question 2): "
+        "\"Athenian\" in its text"}},
       {"a definition whose word another uses",
        choices("What is land with water | all around it called?", {"Island", "Delta", "Cape", "Isthmus"}, 'a'),
        choices("Which is the largest | island in the world?", {"Borneo", "Greenland", "Iceland", "Cuba"}, 'b'),

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <sstream>
 
 #include "app/options.h"
 #include "host/host_entry.h"
@@ -170,6 +171,9 @@ TEST(KwizzoProgram, KeysFromStandardInputTraceToStandardOutputAndSound) {
   const std::string sound = kt::readFile(wav);
   ASSERT_GT(sound.size(), 44u);
   EXPECT_EQ(sound.substr(0, 4), "RIFF");
+  // Every line of the trace is JSON, as a strict parser reads it.
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_NO_THROW(testing_json::parse(line)) << line;
   // The last trace event gives the length of the run; the WAV holds that much sound.
   const auto lastLine = r.out.substr(r.out.rfind("{\"ev\""));
   const double ms = testing_json::parse(lastLine)["t"].number();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <thread>
 
@@ -66,7 +67,7 @@ TEST(Disks, ANewDiskIsFlushedIntoItsDataFolder) {
   const fs::path second = data / "question-disk";
   const kt::FailingSaves fault(EIO, 1, "data", pc::SaveStep::SyncFolder);
   const std::string error = host::seedDisk(second, {bundle});
-  EXPECT_EQ(error, "cannot make " + second.string() + ": Input/output error");
+  EXPECT_EQ(error, "cannot make '" + second.string() + "': Input/output error");
   EXPECT_EQ(fault.failures(), 1);
 }
 
@@ -83,6 +84,18 @@ TEST(Disks, AHalfMadeDiskGetsWhatItLacksAndKeepsWhatIsThere) {
   kt::writeFile(bundle / "CATEGORY.A", "new on the bundled disk");
   EXPECT_EQ(host::seedDisk(disk, {bundle}), "");
   EXPECT_EQ(kt::readFile(disk / "CATEGORY.A"), "new on the bundled disk");
+}
+
+TEST(Disks, ASeedingThatFailsNamesTheDiskAndTheCause) {
+  kt::TempDir dir;
+  const fs::path bundle = bundledFixture(dir);
+  const fs::path disk = dir.path() / "game-disk";
+  const kt::FailingSaves failing(EIO, 1);
+  const std::string error = host::seedDisk(disk, {bundle});
+  EXPECT_NE(error.find(" to '" + disk.string() + "': Input/output error"), std::string::npos) << error;
+  EXPECT_EQ(error.find(".new."), std::string::npos) << "not the folder it was being made in, which is gone: " << error;
+  EXPECT_FALSE(fs::exists(disk));
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"bundle"})) << "nothing half-made is left";
 }
 
 TEST(Disks, WhatAKilledSaveLeftIsRemovedAndNothingElse) {

@@ -168,6 +168,56 @@ TEST(TerminalFrame, OnlyWhatChangedIsSent) {
   EXPECT_LT(change.size(), 64u) << "a countdown step sends a few dozen bytes";
 }
 
+// Cell 24 * 80 + column is on the last row.
+TEST(TerminalFrame, TheLastRowIsEmptyOnlyWhenItHoldsBlanksOfOneColourAndNoCursor) {
+  constexpr int kLast = 24 * 80;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, std::uint16_t>> cells;
+    int cursorCell;  // -1: hidden
+    bool empty;
+  };
+  const std::vector<Case> cases = {
+      {"blanks", {{kLast - 1, 0x0741}}, -1, true},
+      {"attribute 0 hides a character", {{kLast + 5, 0x0041}}, -1, true},
+      {"a character", {{kLast + 79, 0x0741}}, -1, false},
+      {"a reverse blank", {{kLast + 3, 0x7020}}, -1, false},
+      {"an underlined blank", {{kLast + 3, 0x0120}}, -1, false},
+      {"the cursor", {}, kLast + 10, false},
+      {"the cursor a row higher", {}, kLast - 70, true},
+  };
+  for (const Case& c : cases) {
+    MonoWith adapter({});
+    for (const auto& [cell, value] : c.cells) adapter.writeWord(static_cast<std::size_t>(cell) * 2, value);
+    if (c.cursorCell >= 0) {
+      adapter.setCursorHidden(false);
+      adapter.setCursorCell(static_cast<std::uint16_t>(c.cursorCell));
+      adapter.setCursorLines(11, 12);
+    }
+    EXPECT_EQ(host::lastRowEmpty(host::composeFrame(adapter, true, nullptr)), c.empty) << c.what;
+  }
+  pc::Adapter blue(pc::AdapterKind::Colour, true);
+  blue.setMode(1);
+  blue.fill(0x1120);
+  blue.setCursorHidden(true);
+  EXPECT_TRUE(host::lastRowEmpty(host::composeFrame(blue, true, nullptr))) << "blanks on blue";
+  blue.writeWord(2 * (24 * 40 + 39), 0x4020);
+  EXPECT_FALSE(host::lastRowEmpty(host::composeFrame(blue, true, nullptr))) << "one blank on red among blue";
+}
+
+TEST(TerminalFrame, AFrameOfTwentyFourRowsSendsNothingOfTheLast) {
+  host::TerminalFrame frame = host::composeFrame(MonoWith({{24 * 80, 0x0741}, {23 * 80, 0x0742}}), true, nullptr);
+  frame.rows = 24;
+  const std::string everything = host::frameUpdate(nullptr, frame, host::ColourDepth::TrueColour);
+  EXPECT_NE(everything.find("\x1B[24;1H"), std::string::npos);
+  EXPECT_EQ(everything.find("\x1B[25;"), std::string::npos);
+  EXPECT_EQ(everything.find('A'), std::string::npos);
+  host::TerminalFrame whole = frame;
+  whole.rows = 25;
+  EXPECT_NE(host::frameUpdate(&frame, whole, host::ColourDepth::TrueColour).find("\x1B[1;1H"), std::string::npos)
+      << "a frame of another height is sent whole";
+}
+
 TEST(TerminalFrame, ColoursForEachDepth) {
   using host::ColourDepth;
   EXPECT_EQ(host::colourParameters(0xAAAAAA, true, ColourDepth::TrueColour), "38;2;170;170;170");

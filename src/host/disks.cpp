@@ -61,8 +61,10 @@ std::string copyMissing(const fs::path& disk, const std::vector<fs::path>& sourc
       if (fs::exists(fs::symlink_status(disk / name, exists))) continue;  // never replace what is there
       std::ifstream in(entry.path(), std::ios::binary);
       const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (in.bad() || !pc::saveAtomically(disk / name, bytes)) {
-        return "cannot copy " + quote(entry.path().string()) + " to " + quote(shownAs.string());
+      if (in.bad()) return "cannot read " + quote(entry.path().string());
+      if (const pc::SaveResult saved = pc::saveAtomically(disk / name, bytes); !saved) {
+        return "cannot copy " + quote(entry.path().string()) + " to " + quote(shownAs.string()) + ": " +
+               std::system_category().message(saved.error);
       }
     }
     if (error) return "cannot read " + quote(source.string()) + ": " + error.message();
@@ -101,7 +103,7 @@ std::string seedDisk(const fs::path& disk, const std::vector<fs::path>& sources)
     // cannot take back a disk the game has begun to play on.
     if (failure.empty()) {
       if (const int unsynced = pc::syncFolder(disk.parent_path())) {
-        failure = "cannot make " + disk.string() + ": " + std::system_category().message(unsynced);
+        failure = "cannot make " + quote(disk.string()) + ": " + std::system_category().message(unsynced);
       }
     }
     removeTree(partial);

@@ -93,11 +93,15 @@ bool sameStem(const std::string& a, const std::string& b) {
 // "Sparta", "sparked"; "France", "Francisco") are not taken for one name.
 bool sameName(const std::string& a, const std::string& b) {
   if (!sameStem(a, b)) return false;
-  if (withoutPlural(a) == withoutPlural(b)) return true;
-  const std::string& shorter = a.size() <= b.size() ? a : b;
-  const std::string& longer = a.size() <= b.size() ? b : a;
+  // Compared without a plural's "s", so that "Athens" and "Athenian" or
+  // "Paris" and "Parisian" are one name.
+  const std::string one = withoutPlural(a);
+  const std::string other = withoutPlural(b);
+  if (one == other) return true;
+  const std::string& shorter = one.size() <= other.size() ? one : other;
+  const std::string& longer = one.size() <= other.size() ? other : one;
   std::size_t common = 0;
-  while (common < shorter.size() && a[common] == b[common]) ++common;
+  while (common < shorter.size() && shorter[common] == longer[common]) ++common;
   if (longer.size() > common + 3) return false;  // "France" and "Francisco"
   if (common == shorter.size()) return true;
   return common + 1 == shorter.size() && std::string_view("aeiouy").find(shorter.back()) != std::string_view::npos;
