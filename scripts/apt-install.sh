@@ -1,16 +1,21 @@
 #!/bin/sh
 # Installs those of the Debian packages named after the first argument (what
 # needs them, for the message) that this machine lacks: with apt-get as root,
-# otherwise through sudo, saying what it installs.
+# otherwise through sudo, saying what it installs. A package counts as there
+# once it is unpacked and configured, also while its triggers still wait
+# ("triggers-pending", "triggers-awaited"). While another program holds the
+# package manager's lock, apt-get waits for it, up to ten minutes.
 set -eu
 what="$1"
 shift
 
 missing=""
 for package in "$@"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $package"
-  fi
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  case "$status" in
+    *" installed" | *" triggers-pending" | *" triggers-awaited") ;;
+    *) missing="$missing $package" ;;
+  esac
 done
 [ -z "$missing" ] && exit 0
 
@@ -25,6 +30,8 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-$run apt-get update -qq
+wait_for_lock="-o DPkg::Lock::Timeout=600"
 # shellcheck disable=SC2086
-$run apt-get install -y -qq --no-install-recommends $missing
+$run apt-get $wait_for_lock update -qq
+# shellcheck disable=SC2086
+$run apt-get $wait_for_lock install -y -qq --no-install-recommends $missing

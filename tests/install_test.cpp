@@ -103,4 +103,62 @@ TEST(Install, ProgramsDisksManPagesAndTheDesktopEntry) {
 #endif
 }
 
+// scripts/apt-install.sh against a package manager of stubs: dpkg-query
+// gives each package's state from a file, apt-get writes what it was asked
+// into a log (and fails when told to), and the user is root.
+struct AptCase {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> states;  // package, dpkg's status ("" for unknown)
+  bool aptFails;
+  int status;
+  std::string installed;  // the packages apt-get is asked to install ("" when it is not called)
+};
+
+TEST(AptInstall, InstallsOnlyWhatIsMissingAndWaitsForTheLock) {
+  const AptCase cases[] = {
+      {"all there", {{"tmux", "install ok installed"}, {"cmake", "hold ok installed"}}, false, 0, ""},
+      {"triggers still to run count as there",
+       {{"tmux", "install ok triggers-pending"}, {"cmake", "install ok triggers-awaited"}}, false, 0, ""},
+      {"one missing", {{"tmux", "install ok installed"}, {"cmake", ""}}, false, 0, "cmake"},
+      {"removed, or half there",
+       {{"tmux", "deinstall ok config-files"}, {"cmake", "install ok half-configured"}, {"make", "install ok unpacked"}},
+       false, 0, "tmux cmake make"},
+      {"apt-get fails", {{"cmake", ""}}, true, 100, "cmake"},
+  };
+  for (const AptCase& c : cases) {
+    const kt::TempDir dir;
+    const kt::fs::path bin = dir.folder("bin");
+    std::string states;
+    std::string packages;
+    for (const auto& [package, state] : c.states) {
+      states += package + "=" + state + "\n";
+      packages += " " + package;
+    }
+    kt::writeFile(dir.path() / "states", states);
+    const std::string log = (dir.path() / "apt.log").string();
+    const auto stub = [&bin](const char* name, const std::string& body) {
+      kt::writeFile(bin / name, "#!/bin/sh\n" + body);
+      kt::fs::permissions(bin / name, kt::fs::perms::owner_all);
+    };
+    // dpkg-query -W -f=FORMAT PACKAGE
+    stub("dpkg-query", "line=$(grep \"^$3=\" " + (dir.path() / "states").string() +
+                           ") || exit 1\nstate=${line#*=}\n[ -n \"$state\" ] || exit 1\nprintf '%s' \"$state\"\n");
+    stub("apt-get", "echo \"$*\" >> " + log + "\n" + (c.aptFails ? "exit 100\n" : "exit 0\n"));
+    stub("id", "echo 0\n");
+    const std::string command = "PATH=" + bin.string() + ":$PATH sh " KWIZZO_SOURCE_DIR "/scripts/apt-install.sh Test" +
+                                packages + " >" + (dir.path() / "out").string() + " 2>&1";
+    EXPECT_EQ(shell(command), c.status) << c.what << ": " << kt::readFile(dir.path() / "out");
+    const std::string asked = kt::fs::exists(log) ? kt::readFile(log) : "";
+    if (c.installed.empty()) {
+      EXPECT_EQ(asked, "") << c.what << ": apt-get is not called";
+      continue;
+    }
+    EXPECT_NE(asked.find("-o DPkg::Lock::Timeout=600 update"), std::string::npos) << c.what << ": " << asked;
+    if (c.aptFails) continue;  // the failed update ends it, with apt-get's status
+    EXPECT_NE(asked.find("-o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends " + c.installed + "\n"),
+              std::string::npos)
+        << c.what << ": " << asked;
+  }
+}
+
 }  // namespace

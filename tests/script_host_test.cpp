@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "host/audio/speaker_renderer.h"
 #include "host/audio/wav_writer.h"
 #include "host/script/key_spec.h"
 #include "host/script/keys_file.h"
 #include "host/script/trace_writer.h"
+#include "test_support.h"
 
 namespace {
 
@@ -148,6 +151,71 @@ TEST(WavWriter, HeaderCarriesTheSizes) {
   EXPECT_EQ(header[24] | header[25] << 8 | header[26] << 16, 48000);
   EXPECT_EQ(header[34], 16) << "16 bits a sample";
   EXPECT_EQ(header[40] | header[41] << 8, 960);
+}
+
+// --wav and --shots that cannot be written fail the run with status 2 and say
+// why. A full disk is a file size limit of 0 here (with SIGXFSZ ignored, a
+// write past it fails as on a full disk), or /dev/full.
+TEST(ScriptHostOutputs, AWavOrPictureThatCannotBeWrittenFailsTheRun) {
+  struct Case {
+    const char* what;
+    bool sound;
+    bool fullDisk;
+    std::string output;  // the option, with @ for the test's folder
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--wav /dev/full, a run without sound", false, false, "--wav /dev/full", 2,
+       "kwizzo: could not write the WAV file '/dev/full': No space left on device"},
+      {"--wav onto a full disk", true, true, "--wav @/sound.wav", 2,
+       "kwizzo: could not write the WAV file '@/sound.wav': File too large"},
+      {"--shots onto a full disk", false, true, "--shots @", 2,
+       "kwizzo: could not write the screen picture '@/0001.png': File too large"},
+      {"--shots with room", false, false, "--shots @", 0, ""},
+      {"--wav with room", true, false, "--wav @/sound.wav", 0, ""},
+  };
+  for (const Case& c : cases) {
+    kt::Disks disks;
+    kt::SettingsText settings;
+    settings.sound = c.sound ? 1 : 0;
+    kt::makeDisks(disks, settings);
+    const kt::fs::path out = disks.dir.folder("out");
+    kt::writeFile(disks.dir.path() / "keys", "");  // the title, drawn and played, then the keys end
+    const auto here = [&out](std::string text) {
+      for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@')) {
+        text.replace(at, 1, out.string());
+      }
+      return text;
+    };
+    const std::string game = std::string(KWIZZO_PROGRAM) + " --keys " + (disks.dir.path() / "keys").string() +
+                             " --adapters mono --drive A=" + disks.game.string() + " --drive B=" +
+                             disks.questions.string() + " --drive C=" + disks.dir.folder("hard-disk").string() + " " +
+                             here(c.output);
+    // Standard error through a pipe, which the limit does not reach; the status after it.
+    const std::string command = "sh -c \"" + std::string(c.fullDisk ? "trap '' XFSZ; ulimit -f 0; " : "") + "exec " +
+                                game + "\" 2>&1 >/dev/null; echo \"status $?\"";
+    std::string said;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+      char buffer[4096];
+      for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) said.append(buffer, n);
+      ::pclose(pipe);
+    }
+    const std::size_t statusAt = said.rfind("status ");
+    ASSERT_NE(statusAt, std::string::npos) << c.what;
+    EXPECT_EQ(std::atoi(said.c_str() + statusAt + 7), c.status) << c.what << ": " << said;
+    said.erase(statusAt);
+    if (c.message.empty()) {
+      EXPECT_EQ(said, "") << c.what;
+    } else {
+      EXPECT_NE(said.find(here(c.message)), std::string::npos) << c.what << ": " << said;
+    }
+    if (c.output.rfind("--shots", 0) == 0) {
+      EXPECT_EQ(kt::fs::exists(out / "0001.png"), c.status == 0) << c.what << ": no empty picture is left";
+    } else if (c.status == 0) {
+      EXPECT_GT(kt::fs::file_size(out / "sound.wav"), 44u * 100) << c.what << ": the title's tunes";
+    }
+  }
 }
 
 }  // namespace

@@ -271,6 +271,35 @@ TEST(TerminalHost, InALargerTerminalTheGameSitsInTheMiddle) {
   EXPECT_EQ(Tmux::cells(rows[20], 0, 60), std::string(60, ' ')) << "nothing left of the frame";
 }
 
+// tmux's default window is 80x24: the screens whose last row is empty show
+// there; the others ask for the 25th row.
+TEST(TerminalHost, InATerminalOneRowShortTheScreensWithAnEmptyLastRowShow) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* adapters;
+    const char* menu;
+  };
+  for (const Case& c : {Case{"mono", "The Kwizzo Zyntrix Configuration Menu"},
+                        Case{"colour", "C o n f i g u r a t i o n   M e n u"}}) {
+    kt::Disks disks;
+    kt::makeDisks(disks, std::nullopt);
+    const auto script = disks.dir.path() / "run.sh";
+    kt::writeFile(script, std::string(KWIZZO_PROGRAM) + " --host terminal --adapters " + c.adapters +
+                              " --log /dev/null --drive A=" + disks.game.string() +
+                              " --drive B=" + disks.questions.string() + "\nsleep 30\n");
+    Tmux tmux("sh " + script.string(), 80, 24);
+    const std::string message = "Kwizzo needs a terminal of 80x25; this one is 80x24.";
+    ASSERT_TRUE(paneShows(tmux, c.menu)) << c.adapters << ": the settings menu leaves its last row empty";
+    EXPECT_FALSE(paneShows(tmux, message, 0ms)) << c.adapters;
+    for (const char* k : {"n", "a", "b", "c", "d", "a", "b", "y"}) tmux.keys(k);
+    EXPECT_TRUE(paneShows(tmux, message)) << c.adapters << ": the title's frame reaches the last row";
+    tmux.resize(80, 25);
+    EXPECT_TRUE(c.adapters == std::string("mono") ? tmux.waitFor(18, 12, "Hit Spacebar to begin")
+                                                  : paneShows(tmux, "▀▀▀▀▀▀▀▀"))
+        << c.adapters << ": and shows once there is room";
+  }
+}
+
 // From the title to the first question's countdown at Novice (a step of 105 ms),
 // once it counts in the nineties.
 bool startCountdown(Tmux& tmux) {

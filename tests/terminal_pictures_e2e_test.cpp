@@ -162,7 +162,11 @@ TEST(TerminalPicturesAuto, TheEnvironmentAndTheTerminalsAnswersChooseThePictures
     options.environment.insert(options.environment.end(), c.environment.begin(), c.environment.end());
     options.answers = c.answers;
     kt::PtySession session(KWIZZO_PROGRAM, options);
-    ASSERT_TRUE(session.waitForQuiet()) << c.what;
+    // The title's first picture or block symbol; the terminal was asked its
+    // questions (or not) before it. Every wait is for what must come, with a
+    // limit only for a game that hangs, so that a loaded machine is no failure.
+    const std::string titleMark = c.picture.empty() ? "▀" : c.picture;
+    ASSERT_NE(session.waitFor(titleMark).time_since_epoch().count(), 0) << c.what;
     const std::string title = session.output();
     EXPECT_EQ(title.find(kAttributesQuery) != std::string::npos, c.asked) << c.what;
     if (c.picture.empty()) {
@@ -172,12 +176,14 @@ TEST(TerminalPicturesAuto, TheEnvironmentAndTheTerminalsAnswersChooseThePictures
     } else {
       EXPECT_NE(title.find(c.picture), std::string::npos) << c.what;
     }
-    // R: the settings menu, in 40-column text.
+    // R: the settings menu, in 40-column text. The title throws away a key
+    // typed before it has finished drawing, as the original did: of two R's
+    // one reaches it however late the title ends (a second that comes after
+    // it goes to the menu's first question, which refuses it).
     const std::size_t before = session.bytes();
-    session.type("r");
+    session.type("rr");
     const std::string heading = c.doubleWidth ? "Configuration Menu" : "C o n f i g u r a t i o n";
-    ASSERT_NE(session.waitFor(heading, before, 10s).time_since_epoch().count(), 0) << c.what;
-    session.waitForQuiet(500ms);
+    ASSERT_NE(session.waitFor(heading, before).time_since_epoch().count(), 0) << c.what;
     const std::string menu = session.output();
     const std::size_t shown = menu.find(heading, before);
     EXPECT_EQ(menu.find("\x1b#6", before) < shown, c.doubleWidth) << c.what;
@@ -196,7 +202,7 @@ TEST(TerminalPicturesAuto, TheEnvironmentAndTheTerminalsAnswersChooseThePictures
       // again: its lines single width before its picture.
       const std::size_t answering = session.bytes();
       for (const char* key : {"n", "a", "b", "c", "d", "a", "b", "y"}) session.type(key);
-      ASSERT_NE(session.waitFor(c.picture, answering, 15s).time_since_epoch().count(), 0) << c.what;
+      ASSERT_NE(session.waitFor(c.picture, answering).time_since_epoch().count(), 0) << c.what;
       const std::string again = session.output();
       const std::size_t picture = again.find(c.picture, answering);
       const std::size_t single = again.find("\x1b#5", answering);

@@ -109,6 +109,23 @@ TEST(KeyDecoder, ASequenceSplitAcrossReadsWaitsForItsEnd) {
   EXPECT_FALSE(inputs.back().stroke.alt);
 }
 
+TEST(KeyDecoder, KeysReportedGoingDownAndUpGoToTheKeyboardAsTheyAre) {
+  using Input = host::TerminalInput;
+  const auto down = [](pc::KeyPlace place) { return Input{Input::Kind::KeyDown, {place}}; };
+  const auto up = [](pc::KeyPlace place) { return Input{Input::Kind::KeyUp, {place}}; };
+  constexpr pc::KeyPlace kA{0x1E};
+  pc::XtKeyboard keyboard;
+  std::vector<HostEvent> events;
+  // Shift held across a stroke and a held a; Alt with the keypad's 6 and 5, a Shift tap between.
+  host::typeOn(keyboard,
+               {down(pc::place::kLeftShift), {Input::Kind::Stroke, {kA}}, down(kA), down(kA), up(kA),
+                up(pc::place::kLeftShift), down(pc::place::kAlt), down(pc::place::kKeypad6), up(pc::place::kKeypad6),
+                down(pc::place::kRightShift), up(pc::place::kRightShift), down(pc::place::kKeypad5),
+                up(pc::place::kKeypad5), up(pc::place::kAlt)},
+               events);
+  EXPECT_EQ(events, (std::vector<HostEvent>{word(0x1E41), word(0x1E41), word(0x1E41), word(0x0041)}));
+}
+
 // A monochrome screen of blanks with these cells written, the cursor off.
 struct MonoWith : pc::Adapter {
   explicit MonoWith(std::initializer_list<std::pair<int, std::uint16_t>> cells)
@@ -166,6 +183,56 @@ TEST(TerminalFrame, OnlyWhatChangedIsSent) {
   EXPECT_NE(change.find("\x1B[23;23H"), std::string::npos);
   EXPECT_NE(change.find("98"), std::string::npos);
   EXPECT_LT(change.size(), 64u) << "a countdown step sends a few dozen bytes";
+}
+
+// Cell 24 * 80 + column is on the last row.
+TEST(TerminalFrame, TheLastRowIsEmptyOnlyWhenItHoldsBlanksOfOneColourAndNoCursor) {
+  constexpr int kLast = 24 * 80;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, std::uint16_t>> cells;
+    int cursorCell;  // -1: hidden
+    bool empty;
+  };
+  const std::vector<Case> cases = {
+      {"blanks", {{kLast - 1, 0x0741}}, -1, true},
+      {"attribute 0 hides a character", {{kLast + 5, 0x0041}}, -1, true},
+      {"a character", {{kLast + 79, 0x0741}}, -1, false},
+      {"a reverse blank", {{kLast + 3, 0x7020}}, -1, false},
+      {"an underlined blank", {{kLast + 3, 0x0120}}, -1, false},
+      {"the cursor", {}, kLast + 10, false},
+      {"the cursor a row higher", {}, kLast - 70, true},
+  };
+  for (const Case& c : cases) {
+    MonoWith adapter({});
+    for (const auto& [cell, value] : c.cells) adapter.writeWord(static_cast<std::size_t>(cell) * 2, value);
+    if (c.cursorCell >= 0) {
+      adapter.setCursorHidden(false);
+      adapter.setCursorCell(static_cast<std::uint16_t>(c.cursorCell));
+      adapter.setCursorLines(11, 12);
+    }
+    EXPECT_EQ(host::lastRowEmpty(host::composeFrame(adapter, true, nullptr)), c.empty) << c.what;
+  }
+  pc::Adapter blue(pc::AdapterKind::Colour, true);
+  blue.setMode(1);
+  blue.fill(0x1120);
+  blue.setCursorHidden(true);
+  EXPECT_TRUE(host::lastRowEmpty(host::composeFrame(blue, true, nullptr))) << "blanks on blue";
+  blue.writeWord(2 * (24 * 40 + 39), 0x4020);
+  EXPECT_FALSE(host::lastRowEmpty(host::composeFrame(blue, true, nullptr))) << "one blank on red among blue";
+}
+
+TEST(TerminalFrame, AFrameOfTwentyFourRowsSendsNothingOfTheLast) {
+  host::TerminalFrame frame = host::composeFrame(MonoWith({{24 * 80, 0x0741}, {23 * 80, 0x0742}}), true, nullptr);
+  frame.rows = 24;
+  const std::string everything = host::frameUpdate(nullptr, frame, host::ColourDepth::TrueColour);
+  EXPECT_NE(everything.find("\x1B[24;1H"), std::string::npos);
+  EXPECT_EQ(everything.find("\x1B[25;"), std::string::npos);
+  EXPECT_EQ(everything.find('A'), std::string::npos);
+  host::TerminalFrame whole = frame;
+  whole.rows = 25;
+  EXPECT_NE(host::frameUpdate(&frame, whole, host::ColourDepth::TrueColour).find("\x1B[1;1H"), std::string::npos)
+      << "a frame of another height is sent whole";
 }
 
 TEST(TerminalFrame, ColoursForEachDepth) {

@@ -1,5 +1,6 @@
 #include "host/audio/wav_writer.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace host {
@@ -36,26 +37,35 @@ std::vector<std::uint8_t> wavHeader(int sampleRate, std::uint32_t dataBytes) {
   return h;
 }
 
+void WavWriter::check(bool ok) {
+  if (ok || !ok_) return;
+  ok_ = false;
+  error_ = errno;
+}
+
 WavWriter::WavWriter(std::FILE* file, int sampleRate) : file_(file), sampleRate_(sampleRate) {
   const auto header = wavHeader(sampleRate_, 0);
-  ok_ = std::fwrite(header.data(), 1, header.size(), file_) == header.size();
+  check(std::fwrite(header.data(), 1, header.size(), file_) == header.size());
 }
 
 void WavWriter::write(const std::vector<std::int16_t>& samples) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(samples.size() * 2);
   for (const std::int16_t sample : samples) put16(bytes, static_cast<std::uint16_t>(sample));
-  ok_ = ok_ && std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+  check(std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size());
   dataBytes_ += static_cast<std::uint32_t>(samples.size() * 2);
 }
 
 bool WavWriter::finish() {
   // A pipe cannot seek back: its header keeps the size 0, which players read as "to the end".
+  // The seek writes out what is buffered first: a write that fails there (a full
+  // disk, with nothing written before) leaves the stream's error flag.
   if (std::fseek(file_, 0, SEEK_SET) == 0) {
     const auto header = wavHeader(sampleRate_, dataBytes_);
-    ok_ = ok_ && std::fwrite(header.data(), 1, header.size(), file_) == header.size();
+    check(std::fwrite(header.data(), 1, header.size(), file_) == header.size());
   }
-  ok_ = std::fflush(file_) == 0 && ok_;
+  check(std::fflush(file_) == 0);
+  if (std::ferror(file_) != 0) check(false);
   return ok_;
 }
 

@@ -13,12 +13,16 @@ class WavWriter {
   WavWriter(std::FILE* file, int sampleRate);
   void write(const std::vector<std::int16_t>& samples);
   bool finish();  // false when the file could not be written
+  int error() const { return error_; }  // then the system's error number, when it gave one
 
  private:
+  void check(bool ok);
+
   std::FILE* file_;
   int sampleRate_;
   std::uint32_t dataBytes_ = 0;
   bool ok_ = true;
+  int error_ = 0;
 };
 
 std::vector<std::uint8_t> wavHeader(int sampleRate, std::uint32_t dataBytes);

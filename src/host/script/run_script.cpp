@@ -75,7 +75,13 @@ int runScript(const pc::MachineConfig& config, std::vector<KeyEvent> events, std
   ScriptHost script(std::move(events), trace, wav, std::move(shots));
   const pc::RunResult result = runGame(machine, script, &script);
   reportEnd(machine, result);
-  return script.finish(machine, result);
+  const int status = script.finish(machine, result);
+  // A picture asked for and not written is a failed run, whatever the game did.
+  if (!script.shotFailure().empty()) {
+    std::cerr << "kwizzo: could not write the screen picture " << script.shotFailure() << '\n';
+    return kUsageError;
+  }
+  return status;
 }
 
 namespace {
@@ -138,9 +144,18 @@ int runScriptHost(const HostSettings& settings, const pc::MachineConfig& config)
 
   int status = runScript(config, std::move(keys.events), trace, wav.get(), shotsDir);
   // What was asked for and not written is a failed run, whatever the game did.
-  if (wav && (!wav->finish() || (wavFile && std::fclose(wavFile.release()) != 0))) {
-    std::cerr << "kwizzo: could not write the WAV file " << quote(*wavName) << '\n';
-    status = kUsageError;
+  if (wav) {
+    bool written = wav->finish();
+    int error = wav->error();
+    if (wavFile && std::fclose(wavFile.release()) != 0 && written) {
+      written = false;
+      error = errno;
+    }
+    if (!written) {
+      std::cerr << "kwizzo: could not write the WAV file " << quote(*wavName)
+                << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
+      status = kUsageError;
+    }
   }
   bool traceWritten = true;
   if (trace != nullptr) {

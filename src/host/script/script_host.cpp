@@ -3,8 +3,10 @@
 #include <utility>
 
 #include <cstdio>
+#include <cstring>
 
 #include "host/render/screen_renderer.h"
+#include "host/quote.h"
 #include "host/shots/png_writer.h"
 #include "pc/screen.h"
 
@@ -42,7 +44,13 @@ void ScriptHost::showScreen(pc::Machine& machine) {
   if (shots_) {
     char name[16];
     std::snprintf(name, sizeof name, "%04zu.png", screens_);
-    if (writePng((*shots_ / name).string(), renderScreen(machine.shownAdapter()))) png = name;
+    const std::filesystem::path path = *shots_ / name;
+    int error = 0;
+    if (writePng(path.string(), renderScreen(machine.shownAdapter()), &error)) {
+      png = name;
+    } else if (shotFailure_.empty()) {
+      shotFailure_ = quote(path.string()) + ": " + std::strerror(error);
+    }
   }
   if (trace_) trace_->screen(machine.now(), pc::readScreen(machine), png);
 }

@@ -35,6 +35,8 @@ class ScriptHost : public pc::MachineHost, public pc::TraceObserver {
   // After the run: the last screen and how the run ended; the exit status
   // kwizzo gives (the program's, or 0 when the keys ran out).
   int finish(pc::Machine& machine, const pc::RunResult& result);
+  // The first picture of --shots that could not be written, and why ("" when all were).
+  const std::string& shotFailure() const { return shotFailure_; }
 
  private:
   void deliver(pc::Machine& machine, const KeyEvent& event, pc::Nanoseconds at);
@@ -51,6 +53,7 @@ class ScriptHost : public pc::MachineHost, public pc::TraceObserver {
   std::vector<std::int16_t> samples_;
   bool screenIsLatest_ = false;  // nothing has happened since the last screen event
   std::size_t screens_ = 0;  // numbers the pictures of --shots
+  std::string shotFailure_;
 };
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -42,14 +43,24 @@ std::vector<std::uint8_t> encodePng(const Image& image) {
   return out;
 }
 
-bool writePng(const std::string& path, const Image& image) {
+bool writePng(const std::string& path, const Image& image, int* error) {
+  const auto failed = [error](int number) {
+    if (error != nullptr) *error = number;
+    return false;
+  };
   const std::vector<std::uint8_t> bytes = encodePng(image);
-  if (bytes.empty()) return false;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) return false;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return false;
+  if (bytes.empty()) return failed(EINVAL);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return failed(errno);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int writeError = errno;
   // The data is only sure to be on disk once the file closes without an error.
-  return std::fclose(file.release()) == 0;
+  // What a failed write left (nothing, or the start of the picture) goes.
+  const bool closed = std::fclose(file) == 0;
+  const int closeError = errno;
+  if (written && closed) return true;
+  std::remove(path.c_str());
+  return failed(written ? closeError : writeError);
 }
 
 }  // namespace host

@@ -145,6 +145,17 @@ std::string singleWidthLines(FrameOrigin origin) {
   return out;
 }
 
+bool lastRowEmpty(const TerminalFrame& frame) {
+  constexpr int kLast = TerminalFrame::kRows - 1;
+  if (frame.cursorShown && frame.cursorRow == kLast) return false;
+  const std::uint32_t background = frame.at(kLast, 0).background;
+  for (int column = 0; column < TerminalFrame::kColumns; ++column) {
+    const TerminalCell& cell = frame.at(kLast, column);
+    if (cell.glyph != " " || cell.underline || cell.background != background) return false;
+  }
+  return true;
+}
+
 std::string frameUpdate(const TerminalFrame* before, const TerminalFrame& after, ColourDepth depth,
                         FrameOrigin origin) {
   std::string out;
@@ -152,8 +163,9 @@ std::string frameUpdate(const TerminalFrame* before, const TerminalFrame& after,
     if (before->doubleWidth) out += singleWidthLines(origin);
     before = nullptr;
   }
+  if (before != nullptr && before->rows != after.rows) before = nullptr;
   if (before == nullptr && after.doubleWidth) {
-    for (int row = 0; row < TerminalFrame::kRows; ++row) out += moveTo(origin.row + row, 0) + "\x1B#6";
+    for (int row = 0; row < after.rows; ++row) out += moveTo(origin.row + row, 0) + "\x1B#6";
   }
   // On a double-width line the terminal counts columns in double-width characters.
   const int step = after.doubleWidth ? 2 : 1;
@@ -163,7 +175,7 @@ std::string frameUpdate(const TerminalFrame* before, const TerminalFrame& after,
   bool underline = false;
   bool styleKnown = false;
   int cursorRow = -1, cursorColumn = -1;
-  for (int row = 0; row < TerminalFrame::kRows; ++row) {
+  for (int row = 0; row < after.rows; ++row) {
     for (int column = 0; column < TerminalFrame::kColumns; column += step) {
       const TerminalCell& cell = after.at(row, column);
       if (before != nullptr && before->at(row, column) == cell) continue;

@@ -34,6 +34,9 @@ struct TerminalFrame {
   // 40-column text written on lines of double-width characters: the
   // character of an even column fills it and the odd column after it.
   bool doubleWidth = false;
+  // The rows drawn: all of them, or all but the last in a terminal one row
+  // short when that row is empty (lastRowEmpty).
+  int rows = kRows;
 
   TerminalCell& at(int row, int column) { return cells[static_cast<std::size_t>(row * kColumns + column)]; }
   const TerminalCell& at(int row, int column) const {
@@ -48,6 +51,10 @@ struct TerminalFrame {
 TerminalFrame composeFrame(const pc::Adapter& adapter, bool blinkVisible,
                            const std::vector<TerminalCell>* graphicsCells, Charset charset = Charset::Utf8,
                            bool doubleWidth = false);
+
+// Whether the frame's last row holds nothing but blanks of one colour, with
+// no cursor on it: then a terminal of 24 rows shows all there is.
+bool lastRowEmpty(const TerminalFrame& frame);
 
 // Where the frame's top left cell is on the terminal, counted from 0. The
 // column is even, so that double-width characters fall on the frame's columns.

@@ -55,7 +55,8 @@ std::string TerminalHost::statusLine(pc::Machine& machine) const {
 
 bool TerminalHost::tooSmall() const {
   const TerminalIo::Size size = terminal_.size();
-  return size.columns < TerminalFrame::kColumns || size.rows < TerminalFrame::kRows;
+  const int rowsNeeded = oneRowShortFits_ ? TerminalFrame::kRows - 1 : TerminalFrame::kRows;
+  return size.columns < TerminalFrame::kColumns || size.rows < rowsNeeded;
 }
 
 void TerminalHost::probe() {
@@ -101,8 +102,9 @@ std::string TerminalHost::presentPicture(const pc::Adapter& adapter, const Termi
   shown_.reset();
   // A sixel or iTerm2 picture that reached the last row would scroll the
   // terminal as the cursor moved past it: then it stops one row short.
-  const bool lastRow = layout.origin.row + TerminalFrame::kRows >= terminalRows;
-  const int rows = lastRow && protocol_ != PictureProtocol::Kitty ? TerminalFrame::kRows - 1 : TerminalFrame::kRows;
+  const int available = std::min(TerminalFrame::kRows, terminalRows - layout.origin.row);
+  const bool lastRow = layout.origin.row + available >= terminalRows;
+  const int rows = lastRow && protocol_ != PictureProtocol::Kitty ? available - 1 : available;
   const TerminalIo::Size size = terminal_.size();
   int cellWidth = kAssumedCellWidth_px, cellHeight = kAssumedCellHeight_px;
   if (size.width_px > 0 && size.height_px > 0) {
@@ -114,17 +116,21 @@ std::string TerminalHost::presentPicture(const pc::Adapter& adapter, const Termi
   return out + pixels_->update(adapter, pictureGeometry(cellWidth, cellHeight, rows), layout.origin, everything);
 }
 
-std::string TerminalHost::presentCells(const pc::Adapter& adapter, const TerminalLayout& layout, bool blinkVisible) {
+TerminalFrame TerminalHost::composeCells(const pc::Adapter& adapter, bool blinkVisible) {
+  const bool graphics = adapter.present() && pc::modeInfo(adapter.mode()).graphics;
+  if (graphics && !symbols_) symbols_.emplace(settings_.charset);
+  return composeFrame(adapter, blinkVisible, graphics ? &symbols_->cellsFor(adapter) : nullptr, settings_.charset,
+                      doubleWidthLines_);
+}
+
+std::string TerminalHost::presentCells(TerminalFrame frame, const TerminalLayout& layout, int terminalRows) {
   std::string out;
   if (pixels_ && pixels_->shown()) {
     out += pixels_->remove() + "\x1B[0m\x1B[2J";
     shown_.reset();
     shownStatus_.clear();
   }
-  const bool graphics = adapter.present() && pc::modeInfo(adapter.mode()).graphics;
-  if (graphics && !symbols_) symbols_.emplace(settings_.charset);
-  const TerminalFrame frame = composeFrame(adapter, blinkVisible, graphics ? &symbols_->cellsFor(adapter) : nullptr,
-                                           settings_.charset, doubleWidthLines_);
+  frame.rows = std::min(TerminalFrame::kRows, terminalRows - layout.origin.row);
   out += frameUpdate(shown_ ? &*shown_ : nullptr, frame, depth_, layout.origin);
   shown_ = frame;
   return out;
@@ -143,7 +149,30 @@ std::string TerminalHost::presentStatus(pc::Machine& machine, const TerminalLayo
 
 void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everything) {
   const TerminalIo::Size size = terminal_.size();
+  const pc::Adapter& adapter = machine.shownAdapter();
   std::string out;
+  if (!probed_ && adapter.present() && adapter.kind() == pc::AdapterKind::Colour &&
+      size.columns >= TerminalFrame::kColumns && size.rows >= TerminalFrame::kRows - 1) {
+    probe();
+    everything = true;  // the questions moved the cursor and changed a line
+  }
+  // The terminal's own cursor does not blink with the phase.
+  RenderOptions look;
+  look.blinkVisible = blinkVisible;
+  look.cursor = false;
+  const bool changed = watch_.changed(adapter, look) || everything;
+  // A picture fits in one row less; cells do when their last row is empty.
+  const bool pictures =
+      adapter.present() && pc::modeInfo(adapter.mode()).graphics && protocol_ != PictureProtocol::Symbols;
+  std::optional<TerminalFrame> cells;
+  if (changed) {
+    if (!pictures) cells = composeCells(adapter, blinkVisible);
+    const bool fits = pictures || lastRowEmpty(*cells);
+    if (fits != oneRowShortFits_) {
+      oneRowShortFits_ = fits;
+      fitChanged_ = true;
+    }
+  }
   if (tooSmall()) {
     if (!messageShown_ || everything) {
       char message[128];
@@ -158,11 +187,6 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
       shownLayout_.reset();
     }
   } else {
-    const pc::Adapter& adapter = machine.shownAdapter();
-    if (!probed_ && adapter.present() && adapter.kind() == pc::AdapterKind::Colour) {
-      probe();
-      everything = true;  // the questions moved the cursor and changed a line
-    }
     const TerminalLayout layout = layoutFor(size.columns, size.rows);
     if (messageShown_ || everything || shownLayout_ != layout) {
       if (pixels_) out += pixels_->remove();
@@ -176,16 +200,12 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
       messageShown_ = false;
       everything = true;
     }
-    // The terminal's own cursor does not blink with the phase.
-    RenderOptions look;
-    look.blinkVisible = blinkVisible;
-    look.cursor = false;
-    if (watch_.changed(adapter, look) || everything) {
-      const bool graphics = adapter.present() && pc::modeInfo(adapter.mode()).graphics;
-      if (graphics && protocol_ != PictureProtocol::Symbols) {
+    if (changed || everything) {
+      if (pictures) {
         out += presentPicture(adapter, layout, size.rows, everything);
       } else {
-        out += presentCells(adapter, layout, blinkVisible);
+        if (!cells) cells = composeCells(adapter, blinkVisible);
+        out += presentCells(std::move(*cells), layout, size.rows);
       }
     }
     if (layout.statusLine) out += presentStatus(machine, layout);
@@ -241,11 +261,13 @@ std::vector<HostEvent> TerminalHost::waitForInput(WallTime deadline) {
       typeOn(keyboard_, keys, events);
     }
   }
-  // While the terminal is too small to show the game, the game's clock stands still.
-  if (sizeChanged && tooSmall() != reportedHidden_) {
+  // While the terminal is too small to show the game, the game's clock stands
+  // still: also when a screen that needs the last row comes in a terminal one row short.
+  if ((sizeChanged || fitChanged_) && tooSmall() != reportedHidden_) {
     reportedHidden_ = !reportedHidden_;
     events.push_back({reportedHidden_ ? HostEvent::Kind::Hide : HostEvent::Kind::Show, 0});
   }
+  fitChanged_ = false;
   return events;
 }
 

@@ -48,7 +48,8 @@ class TerminalHost : public DisplayAndInput {
   void probe();
   std::string presentPicture(const pc::Adapter& adapter, const TerminalLayout& layout, int terminalRows,
                              bool everything);
-  std::string presentCells(const pc::Adapter& adapter, const TerminalLayout& layout, bool blinkVisible);
+  TerminalFrame composeCells(const pc::Adapter& adapter, bool blinkVisible);
+  std::string presentCells(TerminalFrame frame, const TerminalLayout& layout, int terminalRows);
   std::string presentStatus(pc::Machine& machine, const TerminalLayout& layout);
   void readInput(std::vector<HostEvent>& events);
   void decode(std::string_view bytes, std::vector<HostEvent>& events);
@@ -73,6 +74,8 @@ class TerminalHost : public DisplayAndInput {
   std::string pendingInput_;     // what came while the terminal was probed
   bool messageShown_ = false;    // the "needs a terminal of 80x25" message is on the screen
   bool reportedHidden_ = false;  // the core was told the screen cannot be shown
+  bool oneRowShortFits_ = false;  // the screen shows whole in 24 rows
+  bool fitChanged_ = false;
   bool firstWait_ = true;
   std::optional<WallTime> escapeSince_;
 };
