@@ -8,6 +8,7 @@
 #include <random>
 
 #include "host/render/changed_areas.h"
+#include "host/render/message_band.h"
 #include "host/render/monitor_colours.h"
 #include "host/render/render_cache.h"
 #include "host/render/sharp_scaler.h"
@@ -278,6 +279,57 @@ TEST(MonitorColours, EachMonitorInItsPhosphorsColourTheNormalLevelDimmer) {
   EXPECT_LE(std::max({white[0], white[1], white[2]}) - std::min({white[0], white[1], white[2]}), 24);
   EXPECT_EQ(host::monitorNamed("amber"), host::Monitor::Amber);
   EXPECT_EQ(host::monitorNamed("Green"), std::nullopt);
+}
+
+TEST(MessageBand, TheHostsMessageIsBrokenAtSpacesToTheScreensWidth) {
+  struct Case {
+    const char* text;
+    int columns;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"short", 10, {"short"}},
+      {"the game could not open", 10, {"the game", "could not", "open"}},
+      {"exactly ten", 11, {"exactly ten"}},
+      {"a/very/long/path here", 8, {"a/very/l", "ong/path", "here"}},
+      {"  spaces   between  ", 8, {"spaces", "between"}},
+      {"", 8, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(host::wrapText(c.text, c.columns), c.lines) << c.text;
+}
+
+// The band lies over the bottom rows only, light, with dark characters, in
+// the cell shapes of the screen the picture shows.
+TEST(MessageBand, TheBandCoversTheBottomRowsOfEitherScreen) {
+  const host::MonitorColours green = host::monitorColours(host::Monitor::Green);
+  struct Case {
+    int width, height, cellWidth, cellHeight;
+    std::uint32_t paper;
+  };
+  for (const Case& c : {Case{720, 350, 9, 14, green.bright}, Case{640, 200, 8, 8, 0xFFFFFF}, Case{320, 200, 8, 8, 0xFFFFFF}}) {
+    host::Image picture = host::Image::blank(c.width, c.height);
+    const int columns = c.width / c.cellWidth;
+    // Two lines: one word filling the first line, a second word after it.
+    const std::string text = std::string(static_cast<std::size_t>(columns - 2), 'I') + " I";
+    ASSERT_EQ(host::drawMessageBand(picture, text, green), 2) << c.width;
+    const int top = c.height - 2 * c.cellHeight;
+    EXPECT_EQ(picture.rgbAt(0, top - 1), 0u) << c.width << ": the screen above the band stays";
+    EXPECT_EQ(picture.rgbAt(0, top), c.paper) << c.width;
+    EXPECT_EQ(picture.rgbAt(c.width - 1, c.height - 1), c.paper) << c.width;
+    // Dark ink inside the first line's first character and in the second line's only one.
+    const auto inkIn = [&](int column, int row) {
+      for (int y = 0; y < c.cellHeight; ++y) {
+        for (int x = 0; x < c.cellWidth; ++x) {
+          if (picture.rgbAt(column * c.cellWidth + x, top + row * c.cellHeight + y) == 0) return true;
+        }
+      }
+      return false;
+    };
+    EXPECT_TRUE(inkIn(1, 0)) << c.width;
+    EXPECT_TRUE(inkIn(1, 1)) << c.width;
+    EXPECT_FALSE(inkIn(2, 1)) << c.width;
+    EXPECT_FALSE(inkIn(0, 0)) << c.width << ": a blank column before the text";
+  }
 }
 
 }  // namespace

@@ -44,6 +44,12 @@ class WindowHost : public DisplayAndInput {
   void afterFirstPicture(std::function<void()> action) { afterFirstPicture_ = std::move(action); }
 
   void present(pc::Machine& machine, bool blinkVisible, bool everything) override;
+  // Keeps `picture` on the window until a key goes down or the close button
+  // is pressed (keys typed before it came do not count), drawing it again
+  // when the desktop asks; SDL's event wait sleeps meanwhile.
+  void hold(const Image& picture);
+  // The screen the machine shows now, with the host's message over its bottom rows.
+  Image withMessage(pc::Machine& machine, const std::string& message) const;
   std::vector<HostEvent> waitForInput(WallTime deadline) override;
 
   // Shows a picture of the screen: only where it differs from the last one,
