@@ -109,6 +109,23 @@ TEST(KeyDecoder, ASequenceSplitAcrossReadsWaitsForItsEnd) {
   EXPECT_FALSE(inputs.back().stroke.alt);
 }
 
+TEST(KeyDecoder, KeysReportedGoingDownAndUpGoToTheKeyboardAsTheyAre) {
+  using Input = host::TerminalInput;
+  const auto down = [](pc::KeyPlace place) { return Input{Input::Kind::KeyDown, {place}}; };
+  const auto up = [](pc::KeyPlace place) { return Input{Input::Kind::KeyUp, {place}}; };
+  constexpr pc::KeyPlace kA{0x1E};
+  pc::XtKeyboard keyboard;
+  std::vector<HostEvent> events;
+  // Shift held across a stroke and a held a; Alt with the keypad's 6 and 5, a Shift tap between.
+  host::typeOn(keyboard,
+               {down(pc::place::kLeftShift), {Input::Kind::Stroke, {kA}}, down(kA), down(kA), up(kA),
+                up(pc::place::kLeftShift), down(pc::place::kAlt), down(pc::place::kKeypad6), up(pc::place::kKeypad6),
+                down(pc::place::kRightShift), up(pc::place::kRightShift), down(pc::place::kKeypad5),
+                up(pc::place::kKeypad5), up(pc::place::kAlt)},
+               events);
+  EXPECT_EQ(events, (std::vector<HostEvent>{word(0x1E41), word(0x1E41), word(0x1E41), word(0x0041)}));
+}
+
 // A monochrome screen of blanks with these cells written, the cursor off.
 struct MonoWith : pc::Adapter {
   explicit MonoWith(std::initializer_list<std::pair<int, std::uint16_t>> cells)

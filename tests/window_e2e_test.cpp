@@ -7,6 +7,9 @@
 #include <map>
 #include <thread>
 
+#include "host/disk_lock.h"
+#include "host/exit_status.h"
+#include "host/render/message_band.h"
 #include "host/render/monitor_colours.h"
 #include "scenario_support.h"
 #include "window_support.h"
@@ -188,6 +191,9 @@ TEST(WindowHost, TheTitleBarSaysWhichDiskIsInWhichDriveAndF12SwapsThem) {
   };
   EXPECT_EQ(waitForTitle("Kwizzo - A: game, B: questions"), "Kwizzo - A: game, B: questions");
   EXPECT_EQ(display.windowClass(game.window), "kwizzo") << "the desktop entry's StartupWMClass";
+  const host::Image badge = kt::readPng(kt::fs::path(KWIZZO_BUILD_DIR) / "icons" / "kwizzo-64.png");
+  ASSERT_EQ(badge.width, 64);
+  EXPECT_TRUE(display.icon(game.window) == badge) << "the window's icon is the desktop's, the game's badge";
   display.type(game.window, "F12");
   EXPECT_EQ(waitForTitle("Kwizzo - A: questions, B: game"), "Kwizzo - A: questions, B: game");
   display.type(game.window, "F12");
@@ -249,5 +255,95 @@ INSTANTIATE_TEST_SUITE_P(CloseButtonAndCtrlPause, WindowEndTest, testing::Values
                          [](const testing::TestParamInfo<const char*>& param) {
                            return param.index == 0 ? std::string("CloseButton") : std::string("CtrlPause");
                          });
+
+// The line the game printed on standard error that starts with `prefix`, once
+// it has; empty after `limit`.
+std::string waitForLine(const kt::fs::path& file, const std::string& prefix, std::chrono::milliseconds limit) {
+  for (const auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;
+       std::this_thread::sleep_for(20ms)) {
+    const std::string text = kt::fs::exists(file) ? kt::readFile(file) : "";
+    const std::size_t at = text.find(prefix);
+    if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
+      return text.substr(at, text.find('\n', at) - at);
+    }
+  }
+  return {};
+}
+
+constexpr const char* kLeave = ". Press a key or close the window to leave.";
+
+// A category file that cannot be opened ends the game with its fatal error;
+// the window stays with the game's last screen and, over its bottom rows, the
+// line standard error got, until a key; the exit status stays the program's.
+TEST(WindowHost, AFatalErrorStaysOnTheWindowWithWhyUntilAKey) {
+  const std::vector<std::string> keys = {"Space", "Space", "n"};
+  std::string keysFile;
+  for (const std::string& k : keys) keysFile += k + "\n";
+  const auto disksWithoutCategoryA = [](kt::Disks& disks) {
+    kt::makeDisks(disks, kt::monoSettings());
+    kt::fs::remove(disks.questions / "CATEGORY.A");
+  };
+  kt::Disks scripted;
+  disksWithoutCategoryA(scripted);
+  const kt::fs::path shotsDir = scripted.dir.folder("shots");
+  const kt::Trace trace = kt::run(kt::RunConfig::forDisks(scripted), keysFile, shotsDir);
+  ASSERT_EQ(trace.exitStatus(), 3) << "the category file is missing";
+  const std::vector<kt::Shot> shots = kt::shotsOf(trace, shotsDir);
+  ASSERT_EQ(shots.size(), keys.size() + 1) << "a screen before each key, and the last one";
+
+  const kt::XDisplay display(1280, 1024);
+  ASSERT_TRUE(display.ready()) << display.error();
+  kt::Disks disks;
+  disksWithoutCategoryA(disks);
+  WindowGame game(display, disks, {"--adapters", "mono"});
+  ASSERT_NE(game.window, 0u) << game.output();
+  const host::MonitorColours green = host::monitorColours(host::Monitor::Green);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    ASSERT_EQ(kt::waitForShot(display, game.window, shots[i], green, kScreenLimit), "") << "screen " << i;
+    display.type(game.window, xdotoolName(keys[i]));
+  }
+  const std::string why = waitForLine(game.log, "kwizzo: the game could not open", kScreenLimit);
+  ASSERT_NE(why, "") << game.output();
+  kt::Shot last = shots.back();
+  host::drawMessageBand(last.picture, why + kLeave, host::MonitorColours{});
+  EXPECT_EQ(kt::waitForShot(display, game.window, last, green, kScreenLimit), "") << game.output();
+  EXPECT_EQ(game.game->wait(0ms), std::nullopt) << "the window waits for the player";
+  EXPECT_NE(display.findWindow("Kwizzo", 0ms), 0u) << game.output();
+  display.type(game.window, "space");
+  EXPECT_EQ(game.game->wait(10s), 3) << game.output();
+}
+
+// A second copy on disks another copy plays on says so in a window until the
+// close button, and starts nothing.
+TEST(WindowHost, ASecondCopyOnTheSameDisksSaysSoInAWindow) {
+  kt::Disks disks;
+  kt::makeDisks(disks, kt::monoSettings());
+  host::FolderLocks running;  // the lock a running game holds on its disks
+  std::string error;
+  ASSERT_EQ(running.lock(disks.game, error), host::FolderLocks::Result::Locked) << error;
+  const auto before = filesOf(disks);
+  const kt::XDisplay display(1280, 1024);
+  ASSERT_TRUE(display.ready()) << display.error();
+  WindowGame game(display, disks, {"--adapters", "mono"});
+  ASSERT_NE(game.window, 0u) << game.output();
+  const std::string why = waitForLine(game.log, "kwizzo: the disks in", kScreenLimit);
+  ASSERT_NE(why, "") << game.output();
+  EXPECT_NE(why.find("in use by another Kwizzo"), std::string::npos) << why;
+  // What the window shows: the message in a light band at the foot of an empty screen.
+  const auto shows = [&](int x, int y) {  // a pixel of the 720x350 screen, in the middle of where it lands
+    const host::Image window = display.capture(game.window);
+    if (window.width == 0) return 0xFFFFFFFFu;
+    const kt::WindowGeometry drawn = kt::drawnRectangle(window.width, window.height);
+    return window.rgbAt(drawn.x + (2 * x + 1) * drawn.width / 1440, drawn.y + (2 * y + 1) * drawn.height / 700);
+  };
+  const std::uint32_t bright = host::monitorColours(host::Monitor::Green).bright;
+  for (int i = 0; i < 250 && shows(4, 349) != bright; ++i) std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(shows(4, 349), bright) << "the band";
+  EXPECT_EQ(shows(4, 4), 0u) << "the empty screen above it";
+  EXPECT_EQ(game.game->wait(0ms), std::nullopt) << "the window waits for the player";
+  display.requestClose(game.window);
+  EXPECT_EQ(game.game->wait(10s), host::kUsageError) << game.output();
+  EXPECT_EQ(filesOf(disks), before);
+}
 
 }  // namespace

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   if (!disks.error.empty()) {
     std::cerr << "kwizzo: " << disks.error << '\n';
     host::logLine("the disks cannot be set up: " + disks.error);
+    if (chosen->showStartError != nullptr) chosen->showStartError(options.hostSettings, disks.error);
     return host::kUsageError;
   }
   if (const std::string warning = host::gameDiskWarning(disks, options.currentDrive); !warning.empty()) {

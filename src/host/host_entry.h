@@ -60,6 +60,10 @@ struct HostEntry {
   bool freshCopies = false;
   // An option the host cannot run without, or nullptr.
   const char* requiredOption = nullptr;
+  // Shows the player why the game cannot start (its disks cannot be set up)
+  // where a player who started it from the desktop sees it; nullptr: standard
+  // error and the log are enough.
+  void (*showStartError)(const HostSettings& settings, const std::string& message) = nullptr;
 };
 
 }  // namespace host

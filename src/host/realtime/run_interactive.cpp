@@ -8,6 +8,7 @@
 #include "host/log_observer.h"
 #include "host/realtime/realtime_core.h"
 #include "host/run_game.h"
+#include "pc/dos_services.h"
 
 namespace host {
 
@@ -26,9 +27,19 @@ int runInteractive(const pc::MachineConfig& config, InteractiveHost& host) {
   LogObserver log;
   const pc::RunResult result = runGame(machine, core, &log);
   core.presentNow(machine);
-  host.close();
-  if (const std::string fatal = fatalErrorText(machine, result); !fatal.empty()) host.showFatalText(fatal);
-  host.reportEnd(result, explainEnd(machine, result).value_or(""));
+  const std::string fatal = fatalErrorText(machine, result);
+  const std::string why = explainEnd(machine, result).value_or("");
+  // The player who chose Abort at DOS's prompt has nothing more to read.
+  if (!fatal.empty() && result.status != pc::kCriticalErrorAbortStatus && host.holdsFatalScreen()) {
+    host.showFatalText(fatal);
+    host.reportEnd(result, why);
+    host.holdFatalScreen(machine, why);
+    host.close();
+  } else {
+    host.close();
+    if (!fatal.empty()) host.showFatalText(fatal);
+    host.reportEnd(result, why);
+  }
   return result.programEnded ? result.status : 0;
 }
 

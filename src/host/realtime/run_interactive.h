@@ -21,6 +21,13 @@ class InteractiveHost {
   virtual SpeakerSink* sound() { return nullptr; }
   // The machine and the core are made and the program is about to start.
   virtual void starting(pc::Machine& /*machine*/, RealtimeCore& /*core*/) {}
+  // Whether, after a fatal error, the host keeps its display with the last
+  // screen until the player has read it (a window, which would vanish with
+  // the message otherwise): the end is then reported first, and the display
+  // held (holdFatalScreen, with `why` on it; empty: the game's own message is
+  // all there is) before it closes.
+  virtual bool holdsFatalScreen() const { return false; }
+  virtual void holdFatalScreen(pc::Machine& /*machine*/, const std::string& /*why*/) {}
   // The run is over and its last frame shown: close the sound and the display,
   // give the real screen back.
   virtual void close() {}

@@ -3,16 +3,9 @@
 #include <array>
 #include <cstdint>
 
+#include "host/render/graphics_cells.h"
+
 namespace host {
-
-// The pixels of one terminal cell of the 320x200 screen: 4 wide and 8 high,
-// each a colour 0-3, two bits a pixel, row after row from the top left (the
-// top left pixel in bits 63-62).
-using CellPixels = std::uint64_t;
-
-inline int pixelAt(CellPixels pixels, int x, int y) {
-  return static_cast<int>(pixels >> (2 * (31 - (y * 4 + x))) & 3);
-}
 
 // A block symbol drawn in two of the screen's four colours.
 struct BlockSymbol {

@@ -261,6 +261,12 @@ void typeOn(pc::XtKeyboard& keyboard, const std::vector<TerminalInput>& inputs, 
       case TerminalInput::Kind::Stroke:
         for (const std::uint16_t word : keyboard.type(input.stroke)) events.push_back(keyEvent(word));
         break;
+      case TerminalInput::Kind::KeyDown:
+        if (const auto word = keyboard.press(input.stroke.place)) events.push_back(keyEvent(*word));
+        break;
+      case TerminalInput::Kind::KeyUp:
+        if (const auto word = keyboard.release(input.stroke.place)) events.push_back(keyEvent(*word));
+        break;
       case TerminalInput::Kind::CtrlBreak: events.push_back({HostEvent::Kind::CtrlBreak, 0}); break;
       case TerminalInput::Kind::Suspend: events.push_back({HostEvent::Kind::Suspend, 0}); break;
       case TerminalInput::Kind::Redraw: events.push_back({HostEvent::Kind::Redraw, 0}); break;

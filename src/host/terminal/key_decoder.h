@@ -12,10 +12,12 @@ namespace host {
 
 // What a terminal sends for a key: a stroke of the PC's keyboard (a key's
 // place with the Shift, Ctrl and Alt that typed it), or one of the host's keys.
-// A terminal sends characters, not keys going down and up: the host types each
-// stroke on its PC keyboard, which makes the word.
+// Most terminals send characters, not keys going down and up: the host types
+// each stroke on its PC keyboard, which makes the word. A terminal that reports
+// keys going down and up gives KeyDown and KeyUp of the stroke's place, which
+// go to the keyboard as they are (its Shift, Ctrl and Alt then come as keys too).
 struct TerminalInput {
-  enum class Kind { Stroke, CtrlBreak, Suspend, Redraw, SwapDisks };
+  enum class Kind { Stroke, KeyDown, KeyUp, CtrlBreak, Suspend, Redraw, SwapDisks };
   Kind kind = Kind::Stroke;
   pc::KeyStroke stroke;
 };
@@ -47,10 +49,9 @@ class KeyDecoder {
   std::string pending_;
 };
 
-// Types each stroke on the keyboard (its modifiers held around the key) and
-// gives the words, and the host's keys, as host events. A decoder of a
-// terminal that reports keys going down and up would press and release the
-// places on the keyboard itself.
+// Types each stroke on the keyboard (its modifiers held around the key), or
+// presses and releases a place, and gives the words, and the host's keys, as
+// host events.
 void typeOn(pc::XtKeyboard& keyboard, const std::vector<TerminalInput>& inputs, std::vector<HostEvent>& events);
 
 }  // namespace host

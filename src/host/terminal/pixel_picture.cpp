@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/render/cell_look.h"
-#include "pc/cga_pixels.h"
 
 namespace host {
 
@@ -24,17 +22,16 @@ int firstShowing(int source, int size, int sourceSize) {
 
 }  // namespace
 
-void PixelPicture::paint(const pc::Adapter& adapter, const Cells& cells) {
-  const auto palette = graphicsPalette(adapter.colourSelect());
+void PixelPicture::paint(const Image& screen, const Cells& cells) {
   const PictureGeometry& g = geometry_;
   for (int y = cells.row * g.cellHeight_px; y < (cells.row + cells.rows) * g.cellHeight_px; ++y) {
     for (int x = cells.column * g.cellWidth_px; x < (cells.column + cells.columns) * g.cellWidth_px; ++x) {
       const int px = x - g.x_px, py = y - g.y_px;
       std::uint32_t colour = 0x000000;
       if (px >= 0 && py >= 0 && px < g.width_px && py < g.height_px) {
-        const int sx = nearestSource(px, g.width_px, pc::cga::kWidth);
-        const int sy = nearestSource(py, g.height_px, pc::cga::kHeight);
-        colour = palette[static_cast<std::size_t>(pc::cga::readPixel(adapter, sx, sy))];
+        const int sx = nearestSource(px, g.width_px, screen.width);
+        const int sy = nearestSource(py, g.height_px, screen.height);
+        colour = screen.rgbAt(sx, sy);
       }
       canvas_.put(x, y, colour);
     }
@@ -76,19 +73,20 @@ std::string PixelPicture::send(const Cells& cells, FrameOrigin origin, bool whol
   return out;
 }
 
-std::string PixelPicture::sendAll(const pc::Adapter& adapter, FrameOrigin origin) {
+std::string PixelPicture::sendAll(const Image& screen, FrameOrigin origin) {
   std::string out = protocol_ == PictureProtocol::Kitty ? kittyDeleteAll() : "";
   overlays_.clear();
   layer_ = 0;
   canvas_ = Image::blank(geometry_.areaWidth_px(), geometry_.areaHeight_px());
   const Cells all{0, 0, geometry_.rows, TerminalFrame::kColumns};
-  paint(adapter, all);
+  paint(screen, all);
   shown_ = true;
   return out + send(all, origin, true);
 }
 
 std::string PixelPicture::update(const pc::Adapter& adapter, const PictureGeometry& geometry, FrameOrigin origin,
                                  bool everything) {
+  const Image& screen = renders_.render(adapter, {});
   if (everything || !shown_ || !(geometry == geometry_) || !(origin == origin_) ||
       adapter.colourSelect() != colourSelect_) {
     geometry_ = geometry;
@@ -96,7 +94,7 @@ std::string PixelPicture::update(const pc::Adapter& adapter, const PictureGeomet
     colourSelect_ = adapter.colourSelect();
     cells_.forget();
     cells_.update(adapter);
-    return sendAll(adapter, origin);
+    return sendAll(screen, origin);
   }
   const std::vector<int>& changed = cells_.update(adapter);
   if (changed.empty()) return {};
@@ -107,10 +105,10 @@ std::string PixelPicture::update(const pc::Adapter& adapter, const PictureGeomet
   int count = 0;
   for (const int cell : changed) {
     const int sx = cell % GraphicsCells::kColumns * 8, sy = cell / GraphicsCells::kColumns * 8;
-    const int x0 = g.x_px + firstShowing(sx, g.width_px, pc::cga::kWidth);
-    const int x1 = g.x_px + firstShowing(sx + 8, g.width_px, pc::cga::kWidth);
-    const int y0 = g.y_px + firstShowing(sy, g.height_px, pc::cga::kHeight);
-    const int y1 = g.y_px + firstShowing(sy + 8, g.height_px, pc::cga::kHeight);
+    const int x0 = g.x_px + firstShowing(sx, g.width_px, screen.width);
+    const int x1 = g.x_px + firstShowing(sx + 8, g.width_px, screen.width);
+    const int y0 = g.y_px + firstShowing(sy, g.height_px, screen.height);
+    const int y1 = g.y_px + firstShowing(sy + 8, g.height_px, screen.height);
     if (x1 <= x0 || y1 <= y0) continue;
     for (int row = y0 / g.cellHeight_px; row <= (y1 - 1) / g.cellHeight_px && row < g.rows; ++row) {
       for (int column = x0 / g.cellWidth_px; column <= (x1 - 1) / g.cellWidth_px && column < columns; ++column) {
@@ -121,7 +119,7 @@ std::string PixelPicture::update(const pc::Adapter& adapter, const PictureGeomet
     }
   }
   if (count == 0) return {};
-  if (2 * count > columns * g.rows) return sendAll(adapter, origin);
+  if (2 * count > columns * g.rows) return sendAll(screen, origin);
   // Runs of marked cells in each row, a run joined with the one under it when they span the same columns.
   std::vector<Cells> pieces;
   for (int row = 0; row < g.rows; ++row) {
@@ -145,11 +143,11 @@ std::string PixelPicture::update(const pc::Adapter& adapter, const PictureGeomet
     }
   }
   if (protocol_ == PictureProtocol::Kitty && static_cast<int>(overlays_.size() + pieces.size()) > kMaxOverlays) {
-    return sendAll(adapter, origin);
+    return sendAll(screen, origin);
   }
   std::string out;
   for (const Cells& piece : pieces) {
-    paint(adapter, piece);
+    paint(screen, piece);
     out += send(piece, origin, false);
   }
   return out;

@@ -5,7 +5,8 @@
 #include <tuple>
 
 #include "host/render/image.h"
-#include "host/terminal/graphics_cells.h"
+#include "host/render/render_cache.h"
+#include "host/render/graphics_cells.h"
 #include "host/terminal/picture_protocols.h"
 #include "host/terminal/terminal_layout.h"
 #include "pc/adapter.h"
@@ -13,8 +14,8 @@
 namespace host {
 
 // The 320x200 screen as a picture in pixels through a terminal's picture
-// protocol, scaled to the cells it covers (nearest pixel, at 4:3, black
-// beside it). It is sent whole once; afterwards only the cells over pixels
+// protocol: the renderer's picture scaled to the cells it covers (nearest
+// pixel, at 4:3, black beside it). It is sent whole once; afterwards only the cells over pixels
 // that changed are sent again, as small pictures over it, so that a timer
 // step costs a few hundred bytes.
 class PixelPicture {
@@ -36,12 +37,13 @@ class PixelPicture {
   struct Cells {
     int row, column, rows, columns;
   };
-  void paint(const pc::Adapter& adapter, const Cells& cells);
+  void paint(const Image& screen, const Cells& cells);
   std::string send(const Cells& cells, FrameOrigin origin, bool whole);
-  std::string sendAll(const pc::Adapter& adapter, FrameOrigin origin);
+  std::string sendAll(const Image& screen, FrameOrigin origin);
 
   PictureProtocol protocol_;
-  GraphicsCells cells_;
+  RenderCache renders_;
+  GraphicsCells cells_;  // which cells changed
   Image canvas_;  // the pixels of all the cells the picture covers
   PictureGeometry geometry_;
   FrameOrigin origin_;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/terminal/block_symbols.h"
-#include "host/terminal/graphics_cells.h"
+#include "host/render/graphics_cells.h"
 #include "host/terminal/terminal_frame.h"
 #include "pc/adapter.h"
 

@@ -11,6 +11,7 @@
 #include "host/log.h"
 #include "host/quote.h"
 #include "host/realtime/run_interactive.h"
+#include "host/render/message_band.h"
 #include "host/render/monitor_colours.h"
 #include "host/window/window_host.h"
 
@@ -46,6 +47,13 @@ std::string checkMonitor(const std::string& value) {
   return "--monitor takes green, amber or white, not " + quote(value);
 }
 
+// A player who started the game from the desktop's menu sees no standard
+// error: the window says it.
+std::string heldMessage(const std::string& why) {
+  const std::string leave = "Press a key or close the window to leave.";
+  return why.empty() ? "kwizzo: the game has ended. " + leave : "kwizzo: " + why + ". " + leave;
+}
+
 constexpr std::array kWindowOptions = {
     HostOption{"monitor", "COLOUR", "the monochrome monitor: green (default), amber or\nwhite", &checkMonitor},
 };
@@ -65,6 +73,11 @@ class WindowRun : public InteractiveHost {
     return true;
   }
   DisplayAndInput& display() override { return window_; }
+  bool holdsFatalScreen() const override { return true; }
+  void holdFatalScreen(pc::Machine& machine, const std::string& why) override {
+    audio_.close();
+    window_.hold(window_.withMessage(machine, heldMessage(why)));
+  }
   SpeakerSink* sound() override { return &audio_; }
   void close() override {
     audio_.close();
@@ -78,7 +91,18 @@ class WindowRun : public InteractiveHost {
 
 }  // namespace
 
-const HostEntry kWindowHost = {"window", kWindowOptions, &windowUsable, &runWindowHost};
+const HostEntry kWindowHost = {"window", kWindowOptions, &windowUsable, &runWindowHost, false, nullptr,
+                                &showWindowStartError};
+
+void showWindowStartError(const HostSettings& settings, const std::string& message) {
+  const Monitor monitor = monitorNamed(settings.get("monitor").value_or("green")).value_or(Monitor::Green);
+  WindowHost window(monitorColours(monitor));
+  if (std::string error; !window.open(error)) return;  // standard error and the log have said it
+  Image picture = Image::blank(720, 350);
+  drawMessageBand(picture, heldMessage(message), monitorColours(monitor));
+  window.hold(picture);
+  SDL_Quit();
+}
 
 int runWindowHost(const HostSettings& settings, const pc::MachineConfig& config) {
   const Monitor monitor = monitorNamed(settings.get("monitor").value_or("green")).value_or(Monitor::Green);

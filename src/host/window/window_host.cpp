@@ -9,6 +9,9 @@
 #include "host/disks.h"
 #include "host/log.h"
 #include "host/render/changed_areas.h"
+#include "host/render/message_band.h"
+#include "host/render/screen_renderer.h"
+#include "host/window/window_icon.h"
 #include "host/window/window_size.h"
 
 namespace host {
@@ -70,6 +73,13 @@ bool WindowHost::open(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kWindowUnitWidth_px, kWindowUnitHeight_px);
+  // The game's badge rather than the desktop's generic icon; SDL copies the pixels.
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<std::uint8_t*>(kWindowIconRgb.data()), kWindowIconSize_px, kWindowIconSize_px, 24,
+          kWindowIconSize_px * 3, SDL_PIXELFORMAT_RGB24)) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
   // Keys are read by their place on the keyboard: no text input, no input method.
   SDL_StopTextInput();
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -115,6 +125,31 @@ void WindowHost::present(pc::Machine& machine, bool blinkVisible, bool everythin
   if (!drawn && !drawFailed_) logLine(std::string("cannot draw into the window: ") + SDL_GetError());
   drawFailed_ = !drawn;
   if (drawn && afterFirstPicture_) std::exchange(afterFirstPicture_, nullptr)();
+}
+
+Image WindowHost::withMessage(pc::Machine& machine, const std::string& message) const {
+  RenderOptions options;
+  options.cursor = false;
+  options.monitor = monitor_;
+  Image picture = renderScreen(machine.shownAdapter(), options);
+  drawMessageBand(picture, message, monitor_);
+  return picture;
+}
+
+void WindowHost::hold(const Image& picture) {
+  if (window_ == nullptr) return;
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  if (!show(picture, true)) logLine(std::string("cannot draw into the window: ") + SDL_GetError());
+  SDL_Event event;
+  while (SDL_WaitEvent(&event) != 0) {
+    if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.repeat == 0)) return;
+    if (event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+         event.window.event == SDL_WINDOWEVENT_RESTORED)) {
+      show(picture, true);
+    }
+  }
 }
 
 void WindowHost::useFormat(const SDL_PixelFormat& format) {

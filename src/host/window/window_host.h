@@ -20,8 +20,8 @@
 namespace host {
 
 // The game in a desktop window: the shown adapter's pixels enlarged by whole
-// numbers and smoothed to the largest 4:3 rectangle the window holds, black
-// bars round it ("sharp bilinear"). It draws into the window's own pixels, and
+// numbers and reduced by area to the largest 4:3 rectangle the window holds,
+// black bars round it (SharpScaler). It draws into the window's own pixels, and
 // only what changed since the last picture; it sleeps in SDL's event wait. The
 // real-time core does the waiting and the clock.
 class WindowHost : public DisplayAndInput {
@@ -44,6 +44,12 @@ class WindowHost : public DisplayAndInput {
   void afterFirstPicture(std::function<void()> action) { afterFirstPicture_ = std::move(action); }
 
   void present(pc::Machine& machine, bool blinkVisible, bool everything) override;
+  // Keeps `picture` on the window until a key goes down or the close button
+  // is pressed (keys typed before it came do not count), drawing it again
+  // when the desktop asks; SDL's event wait sleeps meanwhile.
+  void hold(const Image& picture);
+  // The screen the machine shows now, with the host's message over its bottom rows.
+  Image withMessage(pc::Machine& machine, const std::string& message) const;
   std::vector<HostEvent> waitForInput(WallTime deadline) override;
   // In the title bar, in place of the disks while it holds.
   void showNotice(const std::string& notice) override { notice_ = notice; }

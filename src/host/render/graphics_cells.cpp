@@ -1,4 +1,4 @@
-#include "host/terminal/graphics_cells.h"
+#include "host/render/graphics_cells.h"
 
 #include <algorithm>
 
@@ -67,11 +67,9 @@ void GraphicsCells::judgeRow(int row) {
 const std::vector<int>& GraphicsCells::update(const pc::Adapter& adapter) {
   changed_.clear();
   const bool everything = memory_.size() != adapter.memorySize();
-  if (everything) {
-    memory_.assign(adapter.memorySize(), 0);
-  } else if (memory_ == adapter.memory()) {
-    return changed_;
-  }
+  if (!everything && adapter.generation() == generation_) return changed_;
+  generation_ = adapter.generation();
+  if (everything) memory_.assign(adapter.memorySize(), 0);
   std::array<bool, kRows> rowsChanged{};
   for (int cell = 0; cell < kColumns * kRows; ++cell) {
     bool same = !everything;

@@ -5,15 +5,24 @@
 #include <optional>
 #include <vector>
 
-#include "host/terminal/block_symbols.h"
 #include "pc/adapter.h"
 #include "pc/screen.h"
 
 namespace host {
 
-// The 320x200 screen read as 40x25 cells of 8x8 pixels, each read again only
-// when its pixels changed: the character of the font it shows, if any, whether
-// that counts as text, and the pixels of its two halves (a terminal cell each).
+// The pixels of one half of a cell of the 320x200 screen: 4 wide and 8 high,
+// each a colour 0-3, two bits a pixel, row after row from the top left (the
+// top left pixel in bits 63-62). A terminal shows each half as one of its cells.
+using CellPixels = std::uint64_t;
+
+inline int pixelAt(CellPixels pixels, int x, int y) {
+  return static_cast<int>(pixels >> (2 * (31 - (y * 4 + x))) & 3);
+}
+
+// The cell model of the 320x200 screen: 40x25 cells of 8x8 pixels, each read
+// again only when its pixels changed (and none looked at while the adapter's
+// generation stands still): the character of the font it shows, if any,
+// whether that counts as text, and the pixels of its two halves.
 class GraphicsCells {
  public:
   static constexpr int kColumns = 40;
@@ -41,6 +50,7 @@ class GraphicsCells {
   void judgeRow(int row);
 
   std::vector<std::uint8_t> memory_;  // the pixel bytes as last read
+  std::uint64_t generation_ = 0;      // the adapter's, as last read
   std::vector<Cell> cells_ = std::vector<Cell>(kColumns * kRows);
   std::vector<int> changed_;
 };
