@@ -24,6 +24,7 @@ struct Sdl {
   decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
   decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
   decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+  decltype(&SDL_TLSCleanup) tlsCleanup = nullptr;  // none before SDL 2.0.16
   std::string error;
 
   Sdl() {
@@ -42,6 +43,7 @@ struct Sdl {
     find(openAudioDevice, "SDL_OpenAudioDevice");
     find(pauseAudioDevice, "SDL_PauseAudioDevice");
     find(closeAudioDevice, "SDL_CloseAudioDevice");
+    tlsCleanup = reinterpret_cast<decltype(tlsCleanup)>(::dlsym(library, "SDL_TLSCleanup"));
   }
 };
 
@@ -53,6 +55,11 @@ const Sdl& sdl() {
 }  // namespace
 
 SpeakerAudio::~SpeakerAudio() { close(); }
+
+void SpeakerAudio::releaseThreadState() {
+  const Sdl& s = sdl();
+  if (s.tlsCleanup != nullptr) s.tlsCleanup();
+}
 
 bool SpeakerAudio::open(std::string& error) {
   const Sdl& s = sdl();
