@@ -191,6 +191,9 @@ TEST(WindowHost, TheTitleBarSaysWhichDiskIsInWhichDriveAndF12SwapsThem) {
   };
   EXPECT_EQ(waitForTitle("Kwizzo - A: game, B: questions"), "Kwizzo - A: game, B: questions");
   EXPECT_EQ(display.windowClass(game.window), "kwizzo") << "the desktop entry's StartupWMClass";
+  const host::Image badge = kt::readPng(kt::fs::path(KWIZZO_BUILD_DIR) / "icons" / "kwizzo-64.png");
+  ASSERT_EQ(badge.width, 64);
+  EXPECT_TRUE(display.icon(game.window) == badge) << "the window's icon is the desktop's, the game's badge";
   display.type(game.window, "F12");
   EXPECT_EQ(waitForTitle("Kwizzo - A: questions, B: game"), "Kwizzo - A: questions, B: game");
   display.type(game.window, "F12");

@@ -217,6 +217,34 @@ std::string XDisplay::describeWindows() const {
   return out;
 }
 
+host::Image XDisplay::icon(unsigned long window) const {
+  if (connection_ == nullptr) return {};
+  Display* display = asDisplay(connection_);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
+  if (XGetWindowProperty(display, window, property, 0, 1 << 20, False, AnyPropertyType, &type, &format, &count, &after,
+                         &data) != Success || data == nullptr) {
+    return {};
+  }
+  host::Image image;
+  // 32-bit properties come as longs: width, height, then the pixels as ARGB.
+  const auto* values = reinterpret_cast<const unsigned long*>(data);
+  if (format == 32 && count >= 2 && values[0] > 0 && values[1] > 0 && count >= 2 + values[0] * values[1]) {
+    image = host::Image::blank(static_cast<int>(values[0]), static_cast<int>(values[1]));
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        image.put(x, y, static_cast<std::uint32_t>(values[2 + static_cast<std::size_t>(y * image.width + x)] & 0xFFFFFF));
+      }
+    }
+  }
+  XFree(data);
+  return image;
+}
+
 std::string XDisplay::windowClass(unsigned long window) const {
   XClassHint hint{};
   std::string out;

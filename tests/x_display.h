@@ -70,6 +70,8 @@ class XDisplay {
   // The class a desktop matches with its entry's StartupWMClass.
   std::string windowClass(unsigned long window) const;
   std::optional<WindowGeometry> geometry(unsigned long window) const;
+  // The first icon the window gives the desktop (_NET_WM_ICON), empty when none.
+  host::Image icon(unsigned long window) const;
   // The window's pixels as the server shows them (empty when it cannot), or
   // those of a rectangle of it.
   host::Image capture(unsigned long window) const;

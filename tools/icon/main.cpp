@@ -66,12 +66,31 @@ host::Image icon(const host::Image& screen, int size_px) {
   return out;
 }
 
+// The window's own icon, compiled into the program so that it needs no file
+// of the build tree or the install: the 64-pixel icon's RGB bytes.
+bool writeIconSource(const std::string& path, const host::Image& image) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) return false;
+  std::fprintf(file,
+               "// Made by kwizzo-icon at build time: the window's icon, %dx%d, RGB.\n"
+               "#include \"host/window/window_icon.h\"\n\n"
+               "namespace host {\n\n"
+               "const std::array<std::uint8_t, kWindowIconSize_px * kWindowIconSize_px * 3> kWindowIconRgb = {\n",
+               image.width, image.height);
+  for (std::size_t i = 0; i < image.rgb.size(); ++i) {
+    std::fprintf(file, "%u,%s", static_cast<unsigned>(image.rgb[i]), i % 24 == 23 ? "\n" : "");
+  }
+  std::fprintf(file, "};\n\n}  // namespace host\n");
+  return std::fclose(file) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "Usage: kwizzo-icon GAME_DISK_FOLDER OUTPUT_FOLDER\n"
-                         "Writes kwizzo-64.png, kwizzo-128.png and kwizzo-256.png.\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "Usage: kwizzo-icon GAME_DISK_FOLDER OUTPUT_FOLDER [WINDOW_ICON_SOURCE]\n"
+                         "Writes kwizzo-64.png, kwizzo-128.png and kwizzo-256.png, and the\n"
+                         "64-pixel icon as a C++ source for the window.\n");
     return 2;
   }
   if (!std::filesystem::exists(std::filesystem::path(argv[1]) / "qg.fnt")) {
@@ -79,6 +98,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const host::Image screen = gameScreen(argv[1]);
+  if (argc == 4 && !writeIconSource(argv[3], icon(screen, 64))) {
+    std::fprintf(stderr, "kwizzo-icon: cannot write %s\n", argv[3]);
+    return 1;
+  }
   for (const int size_px : {64, 128, 256}) {
     const std::string path = (std::filesystem::path(argv[2]) / ("kwizzo-" + std::to_string(size_px) + ".png")).string();
     if (!host::writePng(path, icon(screen, size_px))) {

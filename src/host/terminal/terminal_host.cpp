@@ -11,6 +11,7 @@
 #include "host/disks.h"
 #include "host/exit_message.h"
 #include "host/log.h"
+#include "host/terminal/terminal_identity.h"
 #include "host/terminal/terminal_probe.h"
 #include "pc/dos_services.h"
 #include "pc/screen.h"
@@ -66,6 +67,7 @@ void TerminalHost::probe() {
   ProbeQuestions questions;
   questions.doubleWidth = decision.tryDoubleWidth;
   questions.cellSize = pixels && terminal_.size().width_px == 0;
+  questions.identity = decision.askAttributes || decision.tryDoubleWidth;
   ProbeAnswers answers;
   if (decision.askAttributes || questions.doubleWidth || questions.cellSize) {
     terminal_.write(probeQuery(questions));
@@ -81,10 +83,12 @@ void TerminalHost::probe() {
     pendingInput_ += input;
     if (!answered) logLine("the terminal did not answer its device attributes within a second");
   }
-  protocol_ = decision.protocol ? *decision.protocol : protocolFromAttributes(answers.attributes);
-  doubleWidthLines_ = decision.tryDoubleWidth && answers.doubleWidth();
+  const TerminalDrawing drawing = decideDrawing(decision, settings_.environment, answers);
+  protocol_ = drawing.pictures;
+  doubleWidthLines_ = drawing.doubleWidthLines;
   cellSize_px_ = answers.cellSize_px;
-  logLine(std::string("terminal: colour pictures in ") + protocolName(protocol_) + ", 40-column text " +
+  logLine(std::string("terminal: ") + familyName(drawing.family) + (answers.version ? " (" + *answers.version + ")" : "") +
+          ", colour pictures in " + protocolName(protocol_) + ", 40-column text " +
           (doubleWidthLines_ ? "on double-width lines" : "two columns a character"));
 }
 

@@ -11,6 +11,7 @@
 #include "host/render/changed_areas.h"
 #include "host/render/message_band.h"
 #include "host/render/screen_renderer.h"
+#include "host/window/window_icon.h"
 #include "host/window/window_size.h"
 
 namespace host {
@@ -72,6 +73,13 @@ bool WindowHost::open(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kWindowUnitWidth_px, kWindowUnitHeight_px);
+  // The game's badge rather than the desktop's generic icon; SDL copies the pixels.
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<std::uint8_t*>(kWindowIconRgb.data()), kWindowIconSize_px, kWindowIconSize_px, 24,
+          kWindowIconSize_px * 3, SDL_PIXELFORMAT_RGB24)) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
   // Keys are read by their place on the keyboard: no text input, no input method.
   SDL_StopTextInput();
   SDL_Surface* surface = SDL_GetWindowSurface(window_);

@@ -20,8 +20,8 @@
 namespace host {
 
 // The game in a desktop window: the shown adapter's pixels enlarged by whole
-// numbers and smoothed to the largest 4:3 rectangle the window holds, black
-// bars round it ("sharp bilinear"). It draws into the window's own pixels, and
+// numbers and reduced by area to the largest 4:3 rectangle the window holds,
+// black bars round it (SharpScaler). It draws into the window's own pixels, and
 // only what changed since the last picture; it sleeps in SDL's event wait. The
 // real-time core does the waiting and the clock.
 class WindowHost : public DisplayAndInput {
