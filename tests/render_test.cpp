@@ -24,19 +24,19 @@ struct ViewportCase {
   Viewport expected;
 };
 
-TEST(Viewport, TheLargestFourToThreeRectangleInTheMiddleAndTheWholeFactors) {
+TEST(Viewport, TheLargestFourToThreeRectangleInTheMiddleAndTheWholeFactorsAtOrAboveIt) {
   const ViewportCase cases[] = {
-      {1280, 960, 720, 350, {0, 0, 1280, 960, 1, 2}},      // the window as it opens on 1280x1024
-      {1280, 1024, 720, 350, {0, 32, 1280, 960, 1, 2}},    // taller: bars above and below
-      {1600, 900, 720, 350, {200, 0, 1200, 900, 1, 2}},    // wider: bars left and right
-      {1600, 900, 320, 200, {200, 0, 1200, 900, 3, 4}},    // the colour graphics
-      {960, 720, 640, 200, {0, 0, 960, 720, 1, 3}},        // 80-column colour text
-      {1920, 1080, 320, 200, {240, 0, 1440, 1080, 4, 5}},
-      {2560, 1920, 720, 350, {0, 0, 2560, 1920, 3, 5}},
-      {641, 480, 320, 200, {0, 0, 640, 480, 2, 2}},        // one pixel over: the bar rounds down
-      {643, 480, 320, 200, {1, 0, 640, 480, 2, 2}},
-      {1001, 751, 320, 200, {0, 0, 1001, 750, 3, 3}},      // 4:3 by whole pixels
-      {800, 1200, 720, 350, {0, 300, 800, 600, 1, 1}},     // a tall window
+      {1280, 960, 720, 350, {0, 0, 1280, 960, 2, 3}},      // the window as it opens on 1280x1024
+      {1280, 1024, 720, 350, {0, 32, 1280, 960, 2, 3}},    // taller: bars above and below
+      {1600, 900, 720, 350, {200, 0, 1200, 900, 2, 3}},    // wider: bars left and right
+      {1600, 900, 320, 200, {200, 0, 1200, 900, 4, 5}},    // the colour graphics
+      {960, 720, 640, 200, {0, 0, 960, 720, 2, 4}},        // 80-column colour text
+      {1920, 1080, 320, 200, {240, 0, 1440, 1080, 5, 6}},
+      {2560, 1920, 720, 350, {0, 0, 2560, 1920, 4, 6}},
+      {641, 480, 320, 200, {0, 0, 640, 480, 2, 3}},        // one pixel over: the bar rounds down
+      {643, 480, 320, 200, {1, 0, 640, 480, 2, 3}},
+      {1001, 751, 320, 200, {0, 0, 1001, 750, 4, 4}},      // 4:3 by whole pixels
+      {800, 1200, 720, 350, {0, 300, 800, 600, 2, 2}},     // a tall window
       {300, 200, 720, 350, {17, 0, 266, 200, 1, 1}},       // smaller than the screen: shrunk
       {0, 0, 720, 350, {0, 0, 0, 0, 1, 1}},
       {-5, 100, 720, 350, {0, 50, 0, 0, 1, 1}},
@@ -90,33 +90,51 @@ TEST(SharpScaler, AWholeNumberFitIsNearestNeighbourExactly) {
   EXPECT_EQ(window.at(8, 804), 0xDEAD00u);
 }
 
-// Along a row of the window across an edge between a black and a white screen
-// pixel: how many window pixels are neither.
-int blurredPixels(int windowWidth, int windowHeight, int screenWidth, int screenHeight) {
+// How many window pixels are neither black nor white across an edge between a
+// black and a white screen pixel: along the middle row across an upright edge,
+// or down the middle column across a level one.
+int blurredPixels(int windowWidth, int windowHeight, int screenWidth, int screenHeight, bool upright) {
   std::vector<std::uint32_t> screen(static_cast<std::size_t>(screenWidth * screenHeight), 0);
   for (int y = 0; y < screenHeight; ++y) {
-    for (int x = screenWidth / 2; x < screenWidth; ++x) screen[static_cast<std::size_t>(y * screenWidth + x)] = 0xFFFFFF;
+    for (int x = 0; x < screenWidth; ++x) {
+      const bool white = upright ? x >= screenWidth / 2 : y >= screenHeight / 2;
+      if (white) screen[static_cast<std::size_t>(y * screenWidth + x)] = 0xFFFFFF;
+    }
   }
   const host::SharpScaler scaler = scalerFor(windowWidth, windowHeight, screenWidth, screenHeight);
   Window window(windowWidth, windowHeight);
   scaleAll(scaler, screen, window);
   const Viewport& v = scaler.viewport();
   int mixed = 0;
-  for (int x = v.x_px; x < v.x_px + v.width_px; ++x) {
-    const std::uint32_t p = window.at(x, v.y_px + v.height_px / 2);
+  const int length = upright ? v.width_px : v.height_px;
+  for (int i = 0; i < length; ++i) {
+    const std::uint32_t p =
+        upright ? window.at(v.x_px + i, v.y_px + v.height_px / 2) : window.at(v.x_px + v.width_px / 2, v.y_px + i);
     mixed += p != 0 && p != 0xFFFFFF;
   }
   return mixed;
 }
 
-TEST(SharpScaler, AnEdgeStaysSharpAtEverySize) {
-  // Plain bilinear from 320 to 1440 pixels would blur an edge over four.
-  for (const auto [w, h, sw, sh] : {std::array{1600, 1080, 320, 200}, std::array{1280, 960, 720, 350},
-                                    std::array{1001, 751, 640, 200}, std::array{3840, 2160, 320, 200},
-                                    std::array{700, 525, 320, 200}}) {
-    EXPECT_LE(blurredPixels(w, h, sw, sh), 2) << sw << "x" << sh << " in " << w << "x" << h;
+TEST(SharpScaler, AnEdgeIsBlurredOverOneWindowPixelAtMostAtEverySize) {
+  // Plain bilinear from 320 to 1440 pixels would blur an edge over four, and
+  // a whole enlargement below the window then smoothed linearly over two
+  // (720 columns into 1280).
+  struct Size {
+    int windowWidth, windowHeight, screenWidth, screenHeight;
+  };
+  const Size sizes[] = {
+      {1280, 960, 720, 350},  {1600, 1080, 320, 200}, {1001, 751, 640, 200}, {3840, 2160, 320, 200},
+      {700, 525, 320, 200},   {1366, 768, 720, 350},  {1920, 1080, 640, 200}, {2560, 1440, 720, 350},
+      {1024, 768, 640, 200},  {640, 480, 320, 200},   {800, 600, 720, 350},  {1280, 1024, 320, 200},
+  };
+  for (const Size& s : sizes) {
+    for (const bool upright : {true, false}) {
+      EXPECT_LE(blurredPixels(s.windowWidth, s.windowHeight, s.screenWidth, s.screenHeight, upright), 1)
+          << s.screenWidth << "x" << s.screenHeight << " in " << s.windowWidth << "x" << s.windowHeight
+          << (upright ? " across" : " down");
+    }
   }
-  EXPECT_EQ(blurredPixels(1280, 960, 320, 200), 0) << "320 to 1280: four times exactly";
+  EXPECT_EQ(blurredPixels(1280, 960, 320, 200, true), 0) << "320 to 1280: four times exactly";
 }
 
 TEST(SharpScaler, EveryWindowPixelIsAMixOfItsScreenPixelAndANeighbour) {
@@ -239,6 +257,14 @@ TEST(RenderCache, AScreenThatOnlyBlinksIsDrawnOncePerPhase) {
   host::RenderOptions amber = visible;
   amber.monitor = host::monitorColours(host::Monitor::Amber);
   EXPECT_EQ(cache.render(mono, amber), host::renderScreen(mono, amber)) << "another monitor";
+
+  // Any register the picture depends on: the graphics screen's palette.
+  pc::Adapter graphics(pc::AdapterKind::Colour, true);
+  graphics.setMode(4);
+  graphics.fill(0x1BE4);
+  EXPECT_EQ(cache.render(graphics, visible), host::renderScreen(graphics, visible)) << "another adapter";
+  graphics.setColourSelect(0x21);
+  EXPECT_EQ(cache.render(graphics, visible), host::renderScreen(graphics, visible)) << "the palette changed";
 }
 
 TEST(MonitorColours, EachMonitorInItsPhosphorsColourTheNormalLevelDimmer) {

@@ -204,14 +204,10 @@ TEST(PictureChoice, AutoFromTheEnvironmentAndTheTerminalsAnswer) {
     host::PictureDecision decision;
   };
   const Case cases[] = {
-      {"kitty by its window", PictureChoice::Auto, kittyWindow, {P::Kitty, false, true}},
-      {"kitty by TERM", PictureChoice::Auto, env("xterm-kitty"), {P::Kitty, false, true}},
-      {"Ghostty", PictureChoice::Auto, env("xterm-ghostty", "ghostty"), {P::Kitty, false, true}},
-      {"iTerm2", PictureChoice::Auto, env("xterm-256color", "iTerm.app"), {P::Iterm, false, true}},
-      {"iTerm2 over ssh", PictureChoice::Auto, itermOverSsh, {P::Iterm, false, true}},
-      {"WezTerm", PictureChoice::Auto, wezterm, {P::Sixel, false, true}},
-      {"foot", PictureChoice::Auto, env("foot"), {P::Sixel, false, true}},
-      {"mlterm", PictureChoice::Auto, env("mlterm"), {P::Sixel, false, true}},
+      // With auto the terminal is asked who it is (terminal_identity_test.cpp has what follows).
+      {"kitty: ask it too", PictureChoice::Auto, kittyWindow, {std::nullopt, true, true}},
+      {"iTerm2 over ssh: ask it", PictureChoice::Auto, itermOverSsh, {std::nullopt, true, true}},
+      {"WezTerm: ask it", PictureChoice::Auto, wezterm, {std::nullopt, true, true}},
       {"xterm: ask it", PictureChoice::Auto, env("xterm-256color"), {std::nullopt, true, true}},
       {"kitty under tmux keeps symbols", PictureChoice::Auto, kittyInTmux, {P::Symbols, false, false}},
       {"screen by STY", PictureChoice::Auto, screen, {P::Symbols, false, false}},
@@ -259,6 +255,7 @@ TEST(TerminalProbe, TheAnswersAreTakenOutAndTheKeysLeft) {
       {"Shift-F3 is a key", "\x1b[1;2R", false, "\x1b[1;2R", {}, {}, {}},
       {"an answer cut short waits", "x\x1b[?6", false, "x\x1b[?6", {}, {}, {}},
       {"keys after the answer", "\x1b[?1;2cq", true, "q", std::vector<int>{1, 2}, {}, {}},
+      {"Alt-Shift-P is a key", "\x1bPx", false, "\x1bPx", {}, {}, {}},
   };
   for (const Case& c : cases) {
     std::string input = c.input;
@@ -269,13 +266,27 @@ TEST(TerminalProbe, TheAnswersAreTakenOutAndTheKeysLeft) {
     EXPECT_EQ(answers.column, c.column) << c.what;
     EXPECT_EQ(answers.cellSize_px, c.cellSize) << c.what;
   }
+  {
+    // The name comes as a string of its own; the secondary attributes as a CSI > answer.
+    std::string input = "k\x1bP>|XTerm(37";
+    host::ProbeAnswers answers;
+    EXPECT_FALSE(host::takeProbeAnswers(input, answers));
+    EXPECT_EQ(input, "k\x1bP>|XTerm(37") << "a name cut short waits for the rest";
+    input += "9)\x1b\\\x1b[>41;379;0c\x1b[?64;1c";
+    EXPECT_TRUE(host::takeProbeAnswers(input, answers));
+    EXPECT_EQ(input, "k");
+    EXPECT_EQ(answers.version, "XTerm(379)");
+    EXPECT_EQ(answers.secondaryAttributes, (std::vector<int>{41, 379, 0}));
+    EXPECT_EQ(answers.attributes, (std::vector<int>{64, 1}));
+  }
   host::ProbeAnswers line;
   line.column = 40;
-  EXPECT_TRUE(line.doubleWidth());
+  EXPECT_TRUE(line.cursorKeptOnDoubleWidthLine());
   line.column = 60;
-  EXPECT_FALSE(line.doubleWidth()) << "the cursor went where no double-width line reaches";
+  EXPECT_FALSE(line.cursorKeptOnDoubleWidthLine()) << "the cursor went where no double-width line reaches";
   EXPECT_EQ(host::probeQuery({true, true}), "\x1b[1;1H\x1b#6\x1b[1;60H\x1b[6n\x1b#5\x1b[16t\x1b[c");
   EXPECT_EQ(host::probeQuery({false, false}), "\x1b[c");
+  EXPECT_EQ(host::probeQuery({false, false, true}), "\x1b[>q\x1b[>c\x1b[c");
 }
 
 TEST(TerminalFrame, AFrameAwayFromTheTopLeftAndOnDoubleWidthLines) {

@@ -64,14 +64,21 @@ PtySession::PtySession(const std::string& program, PtyOptions options)
       output_.append(buffer, static_cast<std::size_t>(n));
       lastOutput_ = Clock::now();
       if (!firstFrame_ && drawsAFrame(output_)) firstFrame_ = lastOutput_;
-      // Answer each question every time it comes.
-      for (std::size_t q = 0; q < answers_.size(); ++q) {
-        const std::string& question = answers_[q].first;
-        for (std::size_t at = output_.find(question, answered_[q]); at != std::string::npos;
-             at = output_.find(question, answered_[q])) {
-          [[maybe_unused]] const ssize_t written = ::write(master_, answers_[q].second.data(), answers_[q].second.size());
-          answered_[q] = at + question.size();
+      // Answer each question every time it comes, in the order they came, as a
+      // terminal does (the host takes the last answer as the end of them).
+      for (;;) {
+        std::size_t first = std::string::npos, which = 0;
+        for (std::size_t q = 0; q < answers_.size(); ++q) {
+          const std::size_t at = output_.find(answers_[q].first, answered_[q]);
+          if (at < first) {
+            first = at;
+            which = q;
+          }
         }
+        if (first == std::string::npos) break;
+        const std::string& answer = answers_[which].second;
+        [[maybe_unused]] const ssize_t written = ::write(master_, answer.data(), answer.size());
+        answered_[which] = first + answers_[which].first.size();
       }
     }
   });

@@ -4,6 +4,8 @@
 
 #include "host/render/screen_cells.h"
 #include "pc/dos_services.h"
+#include "host/log.h"
+#include "host/realtime/player_notice.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -31,7 +33,7 @@ bool RealtimeCore::blinkVisible(const pc::Machine& machine, WallTime now) const 
 }
 
 bool RealtimeCore::screenChanged(const pc::Machine& machine) const {
-  return !presented_ || machine.shownAdapter().generation() != *presented_;
+  return !presented_ || machine.shownAdapter().generation() != *presented_ || playerNotice(machine) != notice_;
 }
 
 bool RealtimeCore::screenBlinks(const pc::Machine& machine) {
@@ -51,6 +53,11 @@ void RealtimeCore::present(pc::Machine& machine, WallTime now, bool everything) 
   lastPresent_ = now;
   lastBlink_ = blinkVisible(machine, now);
   presented_ = machine.shownAdapter().generation();
+  if (std::string notice = playerNotice(machine); notice != notice_) {
+    if (!notice.empty()) logLine("told the player: " + notice);
+    notice_ = std::move(notice);
+    display_.showNotice(notice_);
+  }
   display_.present(machine, lastBlink_, everything);
 }
 

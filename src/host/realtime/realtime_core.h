@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "host/realtime/display_and_input.h"
 #include "host/realtime/speaker_sink.h"
@@ -63,6 +64,7 @@ class RealtimeCore : public pc::MachineHost {
   WallTime origin_;  // the wall time of virtual time 0
   pc::Nanoseconds reached_ = 0;  // the virtual time the game last reached
   std::optional<WallTime> hiddenSince_;
+  std::string notice_;  // what the display was last told to say beside the screen
   // The shown adapter's generation at the last frame: the screen changed since
   // when it moved (or another adapter is shown).
   std::optional<std::uint64_t> presented_;

@@ -21,6 +21,25 @@ std::vector<SharpScaler::Tap> SharpScaler::taps(int outputLength, int screenLeng
   std::vector<Tap> out(static_cast<std::size_t>(std::max(outputLength, 0)));
   if (screenLength <= 0 || outputLength <= 0) return out;
   const std::int64_t enlarged = static_cast<std::int64_t>(screenLength) * factor;
+  if (screenLength <= outputLength && enlarged >= outputLength) {
+    // Output pixel i covers [i, i + 1) * enlarged / outputLength of the
+    // enlarged picture: [i * enlarged, (i + 1) * enlarged) counted in
+    // 1/outputLength of its pixels, where a screen pixel is factor * outputLength
+    // long. That is no longer than a screen pixel, so it meets two at most,
+    // each weighing the part of it that it covers.
+    const std::int64_t screenPixel = static_cast<std::int64_t>(factor) * outputLength;
+    for (int i = 0; i < outputLength; ++i) {
+      const std::int64_t begin = i * enlarged;
+      const std::int64_t end = begin + enlarged;
+      Tap& tap = out[static_cast<std::size_t>(i)];
+      tap.first = static_cast<int>(begin / screenPixel);
+      tap.second = static_cast<int>((end - 1) / screenPixel);
+      const std::int64_t intoSecond = end - static_cast<std::int64_t>(tap.second) * screenPixel;
+      tap.weight = tap.first == tap.second ? 0 : static_cast<std::uint32_t>((intoSecond * 256 + enlarged / 2) / enlarged);
+    }
+    return out;
+  }
+  // Smaller than the screen: the enlarged picture smoothed linearly.
   for (int i = 0; i < outputLength; ++i) {
     // The middle of output pixel i in the enlarged picture, in 1/256 of its pixels.
     const std::int64_t at = (2 * i + 1) * enlarged * 256 / (2 * static_cast<std::int64_t>(outputLength)) - 128;

@@ -8,11 +8,14 @@
 
 namespace host {
 
-// "Sharp bilinear" in one pass: the screen enlarged by the viewport's whole
-// factors with nearest-neighbour, then that smoothed linearly to the drawn
-// rectangle. So an edge between two screen pixels is blurred over at most one
-// window pixel, and a screen pixel's middle shows its own colour. Pixels are
-// four bytes of 8-bit channels in any order.
+// Sharp scaling in one pass: the screen enlarged by the viewport's whole
+// factors (the smallest at or above the drawn rectangle) with nearest
+// neighbour, then that reduced to the rectangle by area, each window pixel the
+// mean of the enlarged pixels it covers. So at any size an edge between two
+// screen pixels is blurred over one window pixel at most, and every window
+// pixel weighs its own screen pixel at least as much as the neighbour it meets.
+// (A rectangle smaller than the screen is smoothed linearly.) Pixels are four
+// bytes of 8-bit channels in any order.
 class SharpScaler {
  public:
   // For a screen of `screenWidth_px` by `screenHeight_px` drawn into `viewport`.

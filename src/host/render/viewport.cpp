@@ -18,8 +18,8 @@ Viewport fitViewport(int windowWidth_px, int windowHeight_px, int screenWidth_px
   }
   v.x_px = (width_px - v.width_px) / 2;
   v.y_px = (height_px - v.height_px) / 2;
-  if (screenWidth_px > 0) v.factorX = std::max(1, v.width_px / screenWidth_px);
-  if (screenHeight_px > 0) v.factorY = std::max(1, v.height_px / screenHeight_px);
+  if (screenWidth_px > 0) v.factorX = std::max(1, (v.width_px + screenWidth_px - 1) / screenWidth_px);
+  if (screenHeight_px > 0) v.factorY = std::max(1, (v.height_px + screenHeight_px - 1) / screenHeight_px);
   return v;
 }
 

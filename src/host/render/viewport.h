@@ -4,8 +4,9 @@ namespace host {
 
 // Where a screen goes in a window of some size: the largest 4:3 rectangle
 // that fits, in the middle (black bars fill the rest), and the whole-number
-// enlargement of the screen's pixels (each axis on its own) that is smoothed
-// to that rectangle. Never below 1: a window smaller than the screen shrinks it.
+// enlargement of the screen's pixels (each axis on its own) that is reduced to
+// that rectangle: the smallest at or above it. Never below 1: a window smaller
+// than the screen shrinks it.
 struct Viewport {
   int x_px = 0;
   int y_px = 0;

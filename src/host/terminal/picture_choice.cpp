@@ -9,7 +9,7 @@ namespace {
 
 bool startsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
 
-std::string variable(const char* name) {
+std::string processVariable(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
 }
@@ -25,7 +25,9 @@ std::optional<PictureChoice> parsePictureChoice(std::string_view text) {
   return std::nullopt;
 }
 
-TerminalEnvironment TerminalEnvironment::fromProcess() {
+TerminalEnvironment TerminalEnvironment::fromProcess() { return from(&processVariable); }
+
+TerminalEnvironment TerminalEnvironment::from(const std::function<std::string(const char*)>& variable) {
   TerminalEnvironment e;
   e.term = variable("TERM");
   e.termProgram = variable("TERM_PROGRAM");
@@ -35,6 +37,8 @@ TerminalEnvironment TerminalEnvironment::fromProcess() {
   e.tmux = !variable("TMUX").empty();
   e.screen = !variable("STY").empty();
   e.mlterm = !variable("MLTERM").empty();
+  e.konsole = !variable("KONSOLE_VERSION").empty();
+  e.vte = !variable("VTE_VERSION").empty();
   return e;
 }
 
@@ -55,13 +59,6 @@ PictureDecision decidePictures(PictureChoice choice, const TerminalEnvironment& 
   }
   if (underMultiplexer(e) || plain) {
     decision.protocol = PictureProtocol::Symbols;
-  } else if (e.kittyWindow || e.term == "xterm-kitty" || e.termProgram == "ghostty" || e.term == "xterm-ghostty") {
-    decision.protocol = PictureProtocol::Kitty;
-  } else if (e.termProgram == "iTerm.app" || e.lcTerminal == "iTerm2") {
-    decision.protocol = PictureProtocol::Iterm;
-  } else if (e.termProgram == "WezTerm" || e.weztermPane || startsWith(e.term, "foot") || e.term == "mlterm" ||
-             e.mlterm || startsWith(e.term, "contour")) {
-    decision.protocol = PictureProtocol::Sixel;
   } else {
     decision.askAttributes = true;
   }

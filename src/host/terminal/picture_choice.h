@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,15 +24,20 @@ struct TerminalEnvironment {
   bool tmux = false;         // TMUX
   bool screen = false;       // STY
   bool mlterm = false;       // MLTERM
+  bool konsole = false;      // KONSOLE_VERSION
+  bool vte = false;          // VTE_VERSION
 
   static TerminalEnvironment fromProcess();
+  // From the variables as `variable` gives them (empty when unset).
+  static TerminalEnvironment from(const std::function<std::string(const char*)>& variable);
 };
 
 // Under tmux or screen, which pass neither pictures nor double-width lines on.
 bool underMultiplexer(const TerminalEnvironment& environment);
 
-// What the environment settles. When it leaves the protocol open the terminal
-// is asked for its primary device attributes.
+// What the environment and the command line settle. With `auto` the terminal
+// is asked who it is and what it offers (terminal_identity.h decides from the
+// answers), except under a multiplexer or on a plain console.
 struct PictureDecision {
   std::optional<PictureProtocol> protocol;
   bool askAttributes = false;
