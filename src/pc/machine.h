@@ -43,6 +43,7 @@ class Machine {
   std::uint16_t& equipmentWord() { return equipment_; }
   MemoryBus& memory() { return memory_; }
   VideoBios& video() { return video_; }
+  const VideoBios& video() const { return video_; }
   KeyboardBuffer& keyboard() { return keyboard_; }
   Speaker& speaker() { return speaker_; }
   Dos& dos() { return dos_; }
