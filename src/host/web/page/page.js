@@ -21,9 +21,12 @@
     keys: 0,
     saves: 0,
     ended: null,
+    notice: '',
     screen: document.createElement('canvas'),
   };
   window.kwizzo = api;
+
+  let noticeShown = null;  // the status line's text while it shows the notice
 
   function say(text) {
     status.textContent = text;
@@ -72,6 +75,7 @@
 
   // ---- The game's waits: one sleep at a time, woken early by input.
   let sleeper = null;
+  let sleepTimer = 0;
   function wake() {
     if (sleeper === null) return;
     const done = sleeper;
@@ -136,26 +140,151 @@
     if (audio.master) audio.master.gain.value = audio.muted ? 0 : 1;
   });
 
-  // ---- The disks: written back to the browser's storage after each save.
+  // ---- The disks: written back to the browser's storage after each save, in
+  // one IndexedDB transaction, so that a save is there whole or not at all. The
+  // write-back starts when the game next waits: the files one save writes
+  // (each through a temporary file) are all in place by then.
   let writing = false;
   let writeAgain = false;
+  let writeQueued = false;
   let resetting = false;
+  let whenWritten = [];  // what waits for the write-backs to end
   function writeBack() {
-    if (resetting) return;
+    if (resetting || api.stopped || !disksKept) return;
     if (writing) {
       writeAgain = true;
       return;
     }
-    writing = true;
-    Module.kwizzoDisks.writeBack((error) => {
-      writing = false;
-      if (error) say('The disks could not be kept in this browser: ' + error);
-      else api.saves += 1;
-      if (writeAgain) {
-        writeAgain = false;
-        writeBack();
-      }
+    if (writeQueued) return;
+    writeQueued = true;
+    api.writing = true;
+    setTimeout(() => {
+      writeQueued = false;
+      writing = true;
+      Module.kwizzoDisks.writeBack((error) => {
+        writing = false;
+        if (error) say('The disks could not be kept in this browser: ' + error);
+        else api.saves += 1;
+        if (writeAgain) {
+          writeAgain = false;
+          writeBack();
+          return;
+        }
+        api.writing = false;
+        const waiting = whenWritten;
+        whenWritten = [];
+        for (const then of waiting) then();
+      });
+    }, 0);
+  }
+  function afterWriteBack(then) {
+    if (api.writing) whenWritten.push(then);
+    else then();
+  }
+
+  // ---- One tab at a time: the page holds the disks with a Web Lock for as
+  // long as it is open. Another tab of this browser asks for them; the tab
+  // that has them stops its game, lets its last write-back end, and lets go.
+  const kDisksLock = 'kwizzo-disks';
+  const kTakeOverFlag = 'kwizzo-take-over';
+  const tabs = window.BroadcastChannel ? new BroadcastChannel('kwizzo-tabs') : null;
+  let disksKept = true;
+  let letGo = null;  // ends this tab's hold on the disks
+
+  function holdUntilLetGo(start) {
+    return new Promise((resolve) => {
+      letGo = resolve;
+      start(true);
     });
+  }
+
+  function whenDisksHeld(start) {
+    if (!navigator.locks) {
+      // Web Locks need a secure page (HTTPS or this computer's own address).
+      say('This browser cannot tell whether Kwizzo is open in another tab: play it in one tab only' +
+        ' (served over HTTPS or from localhost, the page sees to that itself).');
+      start(true);
+      return;
+    }
+    if (sessionStorage.getItem(kTakeOverFlag)) {
+      sessionStorage.removeItem(kTakeOverFlag);
+      takeOver(start);
+      return;
+    }
+    navigator.locks.request(kDisksLock, { ifAvailable: true }, (lock) => {
+      if (lock === null) {
+        showOpenElsewhere(start);
+        return undefined;
+      }
+      return holdUntilLetGo(start);
+    }).catch(() => stopGame());
+  }
+
+  function showOpenElsewhere(start) {
+    $('loading').hidden = true;
+    $('elsewhere-text').textContent = 'Kwizzo is open in another tab of this browser. Only one tab at a time' +
+      ' can play on the disks, or the two would overwrite each other\'s high score and places.';
+    const button = $('take-over');
+    button.textContent = 'Play here instead';
+    button.onclick = () => {
+      $('elsewhere').hidden = true;
+      $('loading').hidden = false;
+      takeOver(start);
+    };
+    $('elsewhere').hidden = false;
+    button.focus();
+  }
+
+  // Asks the tab that has the disks to let go; one that does not answer (a
+  // frozen tab) loses them after a while all the same.
+  const kLetGoWaitMs = 3000;
+  function takeOver(start) {
+    const asking = new AbortController();
+    const stealTimer = setTimeout(() => {
+      asking.abort();
+      navigator.locks.request(kDisksLock, { steal: true }, () => holdUntilLetGo(start)).catch(() => stopGame());
+    }, kLetGoWaitMs);
+    navigator.locks.request(kDisksLock, { signal: asking.signal }, () => {
+      clearTimeout(stealTimer);
+      return holdUntilLetGo(start);
+    }).catch((error) => {
+      if (error.name !== 'AbortError' || !asking.signal.aborted) stopGame();
+    });
+    if (tabs) tabs.postMessage('let-go');
+  }
+
+  if (tabs) {
+    tabs.onmessage = (event) => {
+      if (event.data !== 'let-go' || letGo === null) return;
+      stopGame();
+      afterWriteBack(() => {
+        const release = letGo;
+        letGo = null;
+        release();
+      });
+    };
+  }
+
+  // Another tab has the disks now: this tab's game stays where it is, takes
+  // no more keys and saves nothing more.
+  function stopGame() {
+    if (api.stopped) return;
+    api.stopped = true;
+    api.running = false;
+    if (sleeper !== null) sleeper = null;
+    clearTimeout(sleepTimer);
+    $('loading').hidden = true;
+    $('ended').hidden = true;
+    $('elsewhere-text').textContent = 'Kwizzo was opened in another tab, which plays on the disks now.' +
+      ' The game in this tab has stopped and saves nothing more.';
+    const button = $('take-over');
+    button.textContent = 'Play here again';
+    button.onclick = () => {
+      sessionStorage.setItem(kTakeOverFlag, '1');
+      location.reload();
+    };
+    $('elsewhere').hidden = false;
+    say('');
   }
 
   const kDisks = ['game-disk', 'question-disk', 'hard-disk'];
@@ -205,6 +334,7 @@
   // A player's own question banks go onto the question disk, under the names
   // the game looks for; any other file is refused.
   $('upload-banks').addEventListener('change', async (event) => {
+    if (api.stopped) return;
     const fs = Module.kwizzoDisks.fs();
     const loaded = [];
     const refused = [];
@@ -230,6 +360,7 @@
   });
 
   $('reset-disks').addEventListener('click', () => {
+    if (api.stopped) return;  // the disks are another tab's now
     if (!window.confirm('Start afresh with the bundled disks? The settings, the high score and the banks\' places are lost.')) return;
     resetting = true;
     const fs = Module.kwizzoDisks.fs();
@@ -275,7 +406,7 @@
   }
 
   function sendKey(code, down, lockBits) {
-    if (!api.running) return false;
+    if (!api.running || api.stopped) return false;
     const taken = withText(code, (pointer) => Module._kwizzo_web_key(pointer, down ? 1 : 0, lockBits)) === 1;
     if (taken && down) {
       api.keys += 1;
@@ -366,19 +497,20 @@
   // ---- What the game calls (web_library.js).
   const kwizzoPage = {
     sleep(milliseconds, wakeUp) {
+      if (api.stopped) return;  // the game sleeps for good
       api.running = true;
-      let timer = 0;
       const done = () => {
-        clearTimeout(timer);
+        clearTimeout(sleepTimer);
         if (sleeper === done) sleeper = null;
-        wakeUp();
+        if (!api.stopped) wakeUp();
       };
       sleeper = done;
-      timer = setTimeout(() => {
+      sleepTimer = setTimeout(() => {
         if (sleeper === done) sleeper = null;
-        wakeUp();
+        if (!api.stopped) wakeUp();
       }, milliseconds);
     },
+    whenDisksHeld,
     frame(rgba, width, height) {
       if (source.width !== width || source.height !== height) {
         source.width = width;
@@ -401,7 +533,18 @@
       api.tones += 1;
       if (audio.context !== null) schedule(wallMs, lastTone);
     },
+    // What the screen does not say (a disk error's prompt), until it is over.
+    notice(text) {
+      api.notice = text;
+      if (text) {
+        say(text.charAt(0).toUpperCase() + text.slice(1) + '.');
+      } else if (status.textContent === noticeShown) {
+        say('');
+      }
+      noticeShown = text ? status.textContent : null;
+    },
     saved(path, ok) {
+      if (api.stopped) return;
       if (!ok) say('The game could not save ' + path + '.');
       writeBack();
     },
