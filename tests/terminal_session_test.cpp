@@ -60,13 +60,10 @@ TEST(TerminalSession, XtermsMetaSendsEscWhileTheGameRunsAndIsGivenBackOnEveryWay
   // Ctrl-C: the game ends and the terminal has its own setting again.
   const std::size_t beforeEnd = session.bytes();
   session.type("\x03");
-  EXPECT_EQ(session.waitForExit(std::chrono::seconds(60)), 1);
+  ASSERT_NE(session.waitFor(kRestored, beforeEnd).time_since_epoch().count(), 0);
+  EXPECT_EQ(session.waitForExit(std::chrono::seconds(60)), 1) << "Ctrl-Break ended the program";
   const std::string ended = session.output();
-  const std::size_t lastSet = ended.rfind(kSet);
-  const std::size_t lastRestored = ended.rfind(kRestored);
-  ASSERT_NE(lastRestored, std::string::npos);
-  EXPECT_GT(lastRestored, beforeEnd);
-  EXPECT_GT(lastRestored, lastSet);
+  EXPECT_GT(ended.rfind(kRestored), ended.rfind(kSet)) << "nothing set it again";
 }
 
 }  // namespace
