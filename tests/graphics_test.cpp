@@ -6,6 +6,7 @@
 #include "game_fixture.h"
 #include "graphics/gfx_library.h"
 #include "graphics/stroke_font.h"
+#include "host/reader/screen_text.h"
 #include "pc/cga_pixels.h"
 #include "pc/screen.h"
 
@@ -418,3 +419,88 @@ TEST_F(GraphicsTest, CellsReadBackAsCharactersOnlyWhenTheyAreOne) {
 }
 
 }  // namespace
+
+// The screen's text beside its pixels: what a reader takes from the graphics screen.
+class GraphicsTextTest : public GraphicsTest {
+ protected:
+  std::string textRow(int row) { return host::screenRows(machine())[static_cast<std::size_t>(row)]; }
+};
+
+TEST_F(GraphicsTextTest, CharacterTextReadsUntilSomethingIsDrawnOverIt) {
+  draw([] {
+    gfxTextColours(2, 0);
+    gfxTextReady();
+    gfxTextAt(22, 8);
+    gfxText("Timer:00");
+    gfxTextAt(3, 1);
+    gfxText("Gone");
+  });
+  EXPECT_EQ(textRow(21), "Timer:00");
+  EXPECT_EQ(textRow(2), "Gone");
+  inProgram([] {
+    gfxTextAt(22, 14);
+    gfxText("42");       // the countdown writes over its own digits
+    gfxSetColour(1);
+    gfxMoveTo(0, 20);    // a line through the second row of cells of "Gone"
+    gfxLineTo(11, 20);
+  });
+  EXPECT_EQ(textRow(21), "Timer:42");
+  EXPECT_EQ(textRow(2), "ne") << "the two cells the line crossed lost their characters";
+  inProgram([] {
+    gfxTextColours(0, 0);  // ink in the paper's colour wipes the text out
+    gfxTextReady();
+    gfxTextAt(22, 8);
+    gfxText("Timer");
+  });
+  EXPECT_EQ(textRow(21), ":42");
+  inProgram([] {
+    gfxSetColour(0);
+    gfxClear();
+  });
+  for (const std::string& row : host::screenRows(machine())) EXPECT_EQ(row, "");
+}
+
+TEST_F(GraphicsTextTest, TeletypeInGraphicsIsReadAndScrollsWithThePixels) {
+  draw([] {
+    pc::VideoBios& bios = pc::machine().video();
+    bios.setCursor(23, 0, 0);
+    for (const char c : std::string_view("Abort?\r\nRetry")) bios.teletype(static_cast<std::uint8_t>(c));
+  });
+  EXPECT_EQ(textRow(23), "Abort?");
+  EXPECT_EQ(textRow(24), "Retry");
+  inProgram([] {
+    for (const char c : std::string_view("\r\nX")) pc::machine().video().teletype(static_cast<std::uint8_t>(c));
+  });
+  EXPECT_EQ(textRow(22), "Abort?");
+  EXPECT_EQ(textRow(23), "Retry");
+  EXPECT_EQ(textRow(24), "X");
+  inProgram([] { gfxInit(0); });  // a mode set starts a screen with nothing on it
+  EXPECT_EQ(textRow(22), "");
+}
+
+TEST_F(GraphicsTextTest, StrokeWordsStandWhereTheyAreDrawnUntilDrawnOver) {
+  kt::writeFile(disk_ / "qg.fnt", fontFile({{'I', {penUp(0, 0), penDown(0, 10)}},
+                                            {'O', {kOpenOutline, penUp(0, 0), penUp(8, 0), penUp(8, 8), penUp(0, 8), 0x4000}}}));
+  draw([] {
+    gfxLoadFont("qg.fnt");
+    gfxFontStyle(1, 1.0F, 0);
+    gfxFontColours(3, 1);
+    gfxCursorAt(100, 100);   // rows 11-12, column 12
+    gfxFontText("IOI");
+    gfxCursorAt(122, 104);   // inside the first word's box: both stay
+    gfxFontText("I");
+    gfxCursorOff();
+    gfxTextColours(3, 0);
+    gfxTextReady();
+    gfxTextAt(12, 1);
+    gfxText("Row");
+  });
+  EXPECT_EQ(textRow(11), "Row         IOI");
+  EXPECT_EQ(textRow(12), "I");
+  inProgram([] {
+    gfxMoveTo(116, 96);
+    gfxFill(2);              // the filled O of the first word changes colour
+  });
+  EXPECT_EQ(textRow(11), "Row");
+  EXPECT_EQ(textRow(12), "I");
+}

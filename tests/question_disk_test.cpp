@@ -115,6 +115,18 @@ TEST(QuestionDisk, HistoryAndGeographyGiveCheckNothingToWarnAbout) {
   }
 }
 
+// Science (A) and words (D) keep only the word-origin questions that the test
+// above lists: check's other warnings (one quiz's questions answering each
+// other, awkward line breaks, a right answer twice) would show in play.
+TEST(QuestionDisk, ScienceAndWordsGiveCheckNothingButTheirWordOriginsToWarnAbout) {
+  for (const int category : {1, 4}) {
+    for (const bank::Warning& w : bank::checkBank(bankBytes(category), category).warnings) {
+      if (w.kind == bank::WarningKind::kGiveAway) continue;
+      ADD_FAILURE() << "category " << static_cast<char>('A' + category - 1) << ": " << bank::warningText(w);
+    }
+  }
+}
+
 class QuestionDiskPlayTest : public kt::GameTest {};
 
 TEST_F(QuestionDiskPlayTest, TheGameLoadsEveryQuizOfEveryCategoryUntilItsWrap) {

@@ -7,7 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "host/log.h"
 #include "host/realtime/realtime_core.h"
+#include "pc/critical_error.h"
 #include "pc/dos_services.h"
 #include "pc/machine.h"
 #include "test_support.h"
@@ -56,6 +58,7 @@ class FakeDisplay : public host::DisplayAndInput {
     return {};
   }
   void suspend() override { clock += suspendedFor; }
+  void showNotice(const std::string& notice) override { notices.push_back(notice); }
 
   Ms since(WallTime t) const { return std::chrono::duration_cast<Ms>(t - start); }
 
@@ -70,6 +73,7 @@ class FakeDisplay : public host::DisplayAndInput {
   Ms suspendedFor = 0ms;
   std::vector<Ms> deadlines;
   std::vector<Present> presents;
+  std::vector<std::string> notices;
 };
 
 class RecordingSink : public host::SpeakerSink {
@@ -340,6 +344,41 @@ TEST_F(RealtimeCoreTest, FramesComeWhenTheScreenChangesOrSomethingOnItBlinks) {
       EXPECT_EQ(display.deadlines.size(), c.waits) << c.what;
     }
   }
+}
+
+// What the screen cannot say goes to the display beside it, and to the log,
+// once each time it comes: the colour display of a PC that has only the
+// monochrome one (this machine's), and DOS's prompt while it waits.
+TEST_F(RealtimeCoreTest, WhatTheScreenCannotSayGoesToTheDisplayAndTheLogOnce) {
+  const kt::TempDir dir;
+  host::setLogFile(dir.path() / "log");
+  for (const int at : {100, 200, 300, 400, 500}) {
+    display.script.push_back({Ms(at), {{HostEvent::Kind::Key, at == 400 ? std::uint16_t{0x2166} : std::uint16_t{0x3920}}}});
+  }
+  pc::DiskError error;
+  error.kind = pc::DiskError::Kind::WriteFault;
+  error.drive = 'A';
+  run([&](pc::Machine& m) {
+    m.equipmentWord() = static_cast<std::uint16_t>((m.equipmentWord() & ~0x30) | 0x20);  // the colour display
+    m.readKeyWord();
+    m.readKeyWord();  // nothing changed: nothing said again
+    m.equipmentWord() = static_cast<std::uint16_t>(m.equipmentWord() | 0x30);  // the monochrome one
+    m.readKeyWord();
+    EXPECT_EQ(pc::askAbortRetryFail(m, error), pc::DiskError::Choice::Fail);  // F at 400 ms
+    m.readKeyWord();
+  });
+  const std::string colour =
+      "the settings on the game disk ask for the colour display, which this PC has not got: start with --adapters "
+      "both and press R at the title to change them";
+  const std::string prompt = "disk error: Write fault error writing drive A - press A, R or F";
+  EXPECT_EQ(display.notices, (std::vector<std::string>{colour, "", prompt, ""}));
+  const std::string log = kt::readFile(dir.path() / "log");
+  for (const std::string& notice : {colour, prompt}) {
+    const std::size_t first = log.find("told the player: " + notice);
+    EXPECT_NE(first, std::string::npos) << notice << " in\n" << log;
+    EXPECT_EQ(log.find("told the player: " + notice, first + 1), std::string::npos) << "once: " << log;
+  }
+  host::setLogFile({});
 }
 
 TEST_F(RealtimeCoreTest, TheSpeakerTimelineGoesToTheSound) {

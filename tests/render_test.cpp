@@ -257,6 +257,14 @@ TEST(RenderCache, AScreenThatOnlyBlinksIsDrawnOncePerPhase) {
   host::RenderOptions amber = visible;
   amber.monitor = host::monitorColours(host::Monitor::Amber);
   EXPECT_EQ(cache.render(mono, amber), host::renderScreen(mono, amber)) << "another monitor";
+
+  // Any register the picture depends on: the graphics screen's palette.
+  pc::Adapter graphics(pc::AdapterKind::Colour, true);
+  graphics.setMode(4);
+  graphics.fill(0x1BE4);
+  EXPECT_EQ(cache.render(graphics, visible), host::renderScreen(graphics, visible)) << "another adapter";
+  graphics.setColourSelect(0x21);
+  EXPECT_EQ(cache.render(graphics, visible), host::renderScreen(graphics, visible)) << "the palette changed";
 }
 
 TEST(MonitorColours, EachMonitorInItsPhosphorsColourTheNormalLevelDimmer) {

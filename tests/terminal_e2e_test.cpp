@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -298,6 +299,56 @@ TEST(TerminalHost, InATerminalOneRowShortTheScreensWithAnEmptyLastRowShow) {
                                                   : paneShows(tmux, "▀▀▀▀▀▀▀▀"))
         << c.adapters << ": and shows once there is room";
   }
+}
+
+// The game in tmux (80x26: a row for the status line) on disks of its own,
+// with `before` run by the shell that starts it.
+std::string gameScript(const kt::Disks& disks, const std::string& adapters, const std::string& before = "") {
+  const auto script = disks.dir.path() / "run.sh";
+  kt::writeFile(script, "sh -c \"" + before + "exec " + KWIZZO_PROGRAM + " --host terminal --adapters " + adapters +
+                            " --log /dev/null --drive A=" + disks.game.string() + " --drive B=" +
+                            disks.questions.string() + " --drive C=" + disks.dir.folder("hard-disk").string() +
+                            "\"\nsleep 30\n");
+  return "sh " + script.string();
+}
+
+// Settings that ask for the colour display, on a PC with only the monochrome
+// one: the screen stays blank, as on such a PC, and the host says why.
+TEST(TerminalHost, AScreenOnADisplayThisPcHasNotGotIsExplained) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  kt::Disks disks;
+  kt::SettingsText colour;
+  colour.mono = 0;
+  colour.colour = 1;
+  colour.colourMode = 1;
+  kt::makeDisks(disks, colour);
+  Tmux tmux(gameScript(disks, "mono"), 80, 26);
+  const std::string notice = "the settings on the game disk ask for the colour display, which this PC has not got";
+  EXPECT_TRUE(tmux.waitFor(25, 0, " the settings on the game disk ask for the colour display")) << "in the status line";
+  const auto rows = tmux.rows();
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.begin() + 25,
+                          [](const std::string& row) { return row.find("ask for the colour display") != std::string::npos; }))
+      << "on the blank screen";
+  EXPECT_EQ(tmux.format("#{pane_title}").rfind("Kwizzo: " + notice, 0), 0u) << "in the terminal's title";
+}
+
+// DOS's prompt on the blue settings menu is light blue on blue: the host says
+// it in its status line and title until it is answered.
+TEST(TerminalHost, DossPromptIsSaidBesideTheScreenUntilItIsAnswered) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  kt::Disks disks;
+  kt::makeDisks(disks, std::nullopt);
+  // Every write past 0 bytes fails (with SIGXFSZ ignored), as on a full disk: the settings cannot be saved.
+  Tmux tmux(gameScript(disks, "colour", "trap '' XFSZ; ulimit -f 0; "), 80, 26);
+  ASSERT_TRUE(paneShows(tmux, "C o n f i g u r a t i o n   M e n u"));
+  const std::string titleBefore = tmux.format("#{pane_title}");
+  for (const char* k : {"n", "a", "b", "c", "d", "a", "b", "y"}) tmux.keys(k);
+  const std::string notice = "disk error: Write fault error writing drive A - press A, R or F";
+  EXPECT_TRUE(tmux.waitFor(25, 0, " " + notice)) << "in the status line";
+  EXPECT_EQ(tmux.format("#{pane_title}"), "Kwizzo: " + notice) << "in the terminal's title";
+  tmux.keys("f");
+  EXPECT_TRUE(tmux.waitFor(25, 0, " A: game")) << "answered: the disks again";
+  EXPECT_EQ(tmux.format("#{pane_title}"), titleBefore) << "and the terminal's own title";
 }
 
 // From the title to the first question's countdown at Novice (a step of 105 ms),

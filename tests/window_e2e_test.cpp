@@ -201,6 +201,29 @@ TEST(WindowHost, TheTitleBarSaysWhichDiskIsInWhichDriveAndF12SwapsThem) {
   EXPECT_EQ(display.windowClass(game.window), "kwizzo") << "the desktop entry's StartupWMClass";
 }
 
+// Settings that ask for the colour display, on a PC with only the monochrome
+// one: the window stays black, as that PC's screen did, and its title says why.
+TEST(WindowHost, TheTitleBarSaysWhyTheScreenOfADisplayThisPcHasNotGotIsBlack) {
+  kt::Disks disks;
+  kt::SettingsText colour;
+  colour.mono = 0;
+  colour.colour = 1;
+  colour.colourMode = 1;
+  kt::makeDisks(disks, colour);
+  const kt::XDisplay display(1280, 1024);
+  ASSERT_TRUE(display.ready()) << display.error();
+  WindowGame game(display, disks, {"--adapters", "mono"});
+  ASSERT_NE(game.window, 0u) << game.output();
+  const std::string title =
+      "Kwizzo - the settings on the game disk ask for the colour display, which this PC has not got: start with "
+      "--adapters both and press R at the title to change them";
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (display.title(game.window) != title && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_EQ(display.title(game.window), title) << game.output();
+}
+
 class WindowEndTest : public testing::TestWithParam<const char*> {};
 
 // At the title, the close button and Ctrl+Pause each end the program as

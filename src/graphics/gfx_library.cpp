@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "graphics/stroke_font.h"
 #include "pc/cga_pixels.h"
 #include "pc/character_rom.h"
 #include "pc/dos_services.h"
+#include "pc/graphics_text.h"
 #include "pc/machine.h"
 #include "pc/video_bios.h"
 
@@ -44,7 +46,15 @@ pc::Adapter& screen() { return pc::machine().colourAdapter(); }
 
 int clampColour(int c) { return c & 3; }
 
-void plot(int px, int py, int c) { cga::writePixel(screen(), px, py, c); }
+// While stroke text is drawn: the pixels its ink reaches, for the screen's text model.
+pc::PixelBox* inkBox = nullptr;
+
+void plot(int px, int py, int c) {
+  cga::writePixel(screen(), px, py, c);
+  if (inkBox != nullptr && cga::onScreen(px, py)) inkBox->include(px, py);
+}
+
+pc::GraphicsText& screenText() { return pc::machine().video().graphicsText(); }
 
 // The cursor mark: a short line under the start point, drawn by exclusive or
 // so that taking it away restores what it covered.
@@ -274,6 +284,7 @@ void gfxClear() {
   for (int row = 0; row < cga::kHeight; ++row) {
     for (int b = 0; b < 80; ++b) screen().write(cga::pixelByte(b * 4, row), fillByte);
   }
+  screenText().forgetDrawnOver();
 }
 
 void gfxMoveTo(int x, int y) {
@@ -434,10 +445,19 @@ void gfxFontText(std::string_view text) {
   if (lib.font) {
     const double unitY = lib.fontSize * lib.font->scale;
     const double unitX = unitY * lib.fontAspect;
+    const int startX = static_cast<int>(std::lround(lib.penX));
+    const int startY = static_cast<int>(std::lround(lib.penY));
+    // The words it is drawn over or across stay on the screen's text model.
+    pc::PixelBox ink;
+    screenText().forgetDrawnOver();
+    inkBox = &ink;
     for (const char c : text) {
       drawGlyph(static_cast<unsigned char>(c), unitX, unitY);
       lib.penX = std::min(lib.penX + lib.font->widths[static_cast<unsigned char>(c) & 0x7F] * unitX, 1e6);
     }
+    inkBox = nullptr;
+    screenText().keepWordsUnder(ink);
+    screenText().noteStrokeText(std::string(text), startX, startY, ink);
   }
   showMarkIfWanted();
 }
@@ -468,12 +488,18 @@ void gfxText(std::string_view text) {
   beginDrawing();
   for (const char raw : text) {
     if (lib.textX >= cga::kWidth) break;  // cut at the right edge
-    const auto& glyph = pc::kColourCharacters[static_cast<unsigned char>(raw) & 0x7F];
+    const std::uint8_t character = static_cast<std::uint8_t>(static_cast<unsigned char>(raw) & 0x7F);
+    const auto& glyph = pc::kColourCharacters[character];
     for (int row = 0; row < 8; ++row) {
       for (int col = 0; col < 8; ++col) {
         const bool ink = (glyph[static_cast<std::size_t>(row)] & (0x80 >> col)) != 0;
         plot(lib.textX + col, lib.textY + row, ink ? lib.textForeground : lib.textBackground);
       }
+    }
+    // Ink in the paper's colour leaves no character to read (it wipes one out).
+    if (lib.textX % 8 == 0 && lib.textY % 8 == 0) {
+      screenText().noteCharacter(lib.textY / 8, lib.textX / 8,
+                                 lib.textForeground == lib.textBackground ? 0 : character);
     }
     lib.textX += 8;
   }

@@ -65,6 +65,11 @@ DiskError::Choice askAbortRetryFail(Machine& machine, const DiskError& error) {
   teletype(video, "\r\n" + criticalErrorMessage(error) + "\r\nAbort, Retry, Fail?");
   // Keys typed before the prompt are no answer to it.
   while (!machine.keyboard().empty()) machine.keyboard().pop();
+  struct Waiting {
+    Machine& machine;
+    ~Waiting() { machine.setWaitingPrompt({}); }
+  } waiting{machine};
+  machine.setWaitingPrompt(criticalErrorMessage(error));
   DiskError::Choice choice = DiskError::Choice::Abort;
   std::string echo;
   while (echo.empty()) {

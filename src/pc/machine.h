@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "pc/adapter.h"
 #include "pc/clock.h"
@@ -42,6 +43,7 @@ class Machine {
   std::uint16_t& equipmentWord() { return equipment_; }
   MemoryBus& memory() { return memory_; }
   VideoBios& video() { return video_; }
+  const VideoBios& video() const { return video_; }
   KeyboardBuffer& keyboard() { return keyboard_; }
   Speaker& speaker() { return speaker_; }
   Dos& dos() { return dos_; }
@@ -66,6 +68,12 @@ class Machine {
     if (observer_ != nullptr) observer_->soundCalled(*this, call);
   }
 
+  // The line of DOS's critical-error prompt while the program waits at it
+  // ("Write fault error writing drive A"), empty otherwise: the screen may not
+  // show it (DOS wrote it in whatever colours the screen had), so hosts say it too.
+  const std::string& waitingPrompt() const { return waitingPrompt_; }
+  void setWaitingPrompt(std::string prompt) { waitingPrompt_ = std::move(prompt); }
+
   void outPort(std::uint16_t port, std::uint8_t value);
   std::uint8_t inPort(std::uint16_t port) const { return speaker_.readPort(port); }
 
@@ -81,6 +89,7 @@ class Machine {
   Dos dos_;
   MachineHost* host_ = nullptr;
   TraceObserver* observer_ = nullptr;
+  std::string waitingPrompt_;
 };
 
 // The machine the running program sees (set by runProgram).

@@ -54,7 +54,7 @@ void scrollGraphicsUp(Adapter& a) {
 }  // namespace
 
 VideoBios::VideoBios(Adapter& mono, Adapter& colour, std::uint16_t& equipmentWord)
-    : mono_(mono), colour_(colour), equipment_(equipmentWord) {
+    : mono_(mono), colour_(colour), equipment_(equipmentWord), graphicsText_(colour) {
   // Power-on: the BIOS sets up both adapters, then the one the equipment word names.
   if (mono_.present()) {
     mono_.setMode(7);
@@ -89,6 +89,7 @@ void VideoBios::setMode(std::uint8_t mode) {
   if (!monoSelected_) r.colourSelect = mode == 6 ? 0x3F : 0x30;
   a.setRegisters(r);
   a.fill(info.graphics ? 0 : kBlankCell);
+  graphicsText_.reset(info.graphics ? info.columns : 0);
   updateHardwareCursor();
 }
 
@@ -175,6 +176,7 @@ void VideoBios::teletype(std::uint8_t character) {
     }
     if (info.graphics) {
       scrollGraphicsUp(a);
+      graphicsText_.scrollUp();
       return;
     }
     const std::uint8_t attribute = a.read(cellOffset(activePage_, at) + 1);
@@ -196,6 +198,7 @@ void VideoBios::teletype(std::uint8_t character) {
     default:
       if (info.graphics) {
         drawGraphicsCharacter(a, mode_, at, character);
+        graphicsText_.noteCharacter(at.row, at.column, character);
       } else {
         a.write(cellOffset(activePage_, at), character);
       }

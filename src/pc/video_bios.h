@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "pc/adapter.h"
+#include "pc/graphics_text.h"
 
 namespace pc {
 
@@ -45,6 +46,11 @@ class VideoBios {
   Adapter& adapter() { return monoSelected_ ? mono_ : colour_; }
   const Adapter& adapter() const { return monoSelected_ ? mono_ : colour_; }
 
+  // The text on the graphics screen, which its pixels alone do not tell
+  // (empty in the text modes, whose text is the adapter's memory).
+  GraphicsText& graphicsText() { return graphicsText_; }
+  const GraphicsText& graphicsText() const { return graphicsText_; }
+
  private:
   std::size_t cellOffset(std::uint8_t page, CursorPosition at) const;
   void updateHardwareCursor();
@@ -56,6 +62,7 @@ class VideoBios {
   std::uint8_t mode_ = 2;
   std::uint8_t activePage_ = 0;
   std::array<CursorPosition, 8> cursors_{};
+  GraphicsText graphicsText_;
 };
 
 }  // namespace pc

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace pc {
@@ -51,6 +52,9 @@ class DisplayAndInput {
   virtual std::vector<HostEvent> waitForInput(WallTime deadline) = 0;
   // Stops the program until the player brings it back (the terminal's Ctrl-Z).
   virtual void suspend() {}
+  // What the player must be told beside the screen (playerNotice), before
+  // the frame that first needs it and again when it changes; empty: nothing now.
+  virtual void showNotice(const std::string& /*notice*/) {}
 };
 
 }  // namespace host

@@ -4,6 +4,8 @@
 
 #include "host/render/screen_cells.h"
 #include "pc/dos_services.h"
+#include "host/log.h"
+#include "host/realtime/player_notice.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -11,7 +13,14 @@ namespace host {
 using namespace std::chrono_literals;
 
 RealtimeCore::RealtimeCore(DisplayAndInput& display, SpeakerSink* sound)
-    : display_(display), sound_(sound), origin_(display.now()) {}
+    : display_(display), sound_(sound), origin_(display.now()) {
+  if (sound_ != nullptr) sound_->clockOrigin(origin_);
+}
+
+void RealtimeCore::moveOrigin(WallClock::duration by) {
+  origin_ += by;
+  if (sound_ != nullptr) sound_->clockOrigin(origin_);
+}
 
 std::chrono::nanoseconds RealtimeCore::blinkPhase(const pc::Machine& machine) const {
   return machine.shownAdapter().kind() == pc::AdapterKind::Mono ? std::chrono::nanoseconds(kMonoBlinkPhase)
@@ -24,7 +33,7 @@ bool RealtimeCore::blinkVisible(const pc::Machine& machine, WallTime now) const 
 }
 
 bool RealtimeCore::screenChanged(const pc::Machine& machine) const {
-  return !presented_ || machine.shownAdapter().generation() != *presented_;
+  return !presented_ || machine.shownAdapter().generation() != *presented_ || playerNotice(machine) != notice_;
 }
 
 bool RealtimeCore::screenBlinks(const pc::Machine& machine) {
@@ -44,6 +53,11 @@ void RealtimeCore::present(pc::Machine& machine, WallTime now, bool everything) 
   lastPresent_ = now;
   lastBlink_ = blinkVisible(machine, now);
   presented_ = machine.shownAdapter().generation();
+  if (std::string notice = playerNotice(machine); notice != notice_) {
+    if (!notice.empty()) logLine("told the player: " + notice);
+    notice_ = std::move(notice);
+    display_.showNotice(notice_);
+  }
   display_.present(machine, lastBlink_, everything);
 }
 
@@ -72,7 +86,7 @@ void RealtimeCore::handle(pc::Machine& machine, const HostEvent& event) {
       if (sound_ != nullptr) sound_->pause(true);
       const WallTime stopped = display_.now();
       display_.suspend();
-      origin_ += display_.now() - stopped;  // the game's time stood still meanwhile
+      moveOrigin(display_.now() - stopped);  // the game's time stood still meanwhile
       if (sound_ != nullptr) sound_->pause(false);
       present(machine, display_.now(), true);
       break;
@@ -85,7 +99,7 @@ void RealtimeCore::handle(pc::Machine& machine, const HostEvent& event) {
       break;
     case HostEvent::Kind::Show:
       if (hiddenSince_) {
-        origin_ += display_.now() - *hiddenSince_;
+        moveOrigin(display_.now() - *hiddenSince_);
         hiddenSince_.reset();
         if (sound_ != nullptr) sound_->pause(false);
       }
@@ -123,7 +137,7 @@ void RealtimeCore::timeAdvanced(pc::Machine& machine) {
   // stopped (kill -STOP, a suspended computer), in a sleep that came back late
   // or while it drew. The game does not race to catch up on time it could not run.
   const auto late = display_.now() - wallTimeOf(reached_);
-  if (!hiddenSince_ && late > kStallThreshold) origin_ += late;
+  if (!hiddenSince_ && late > kStallThreshold) moveOrigin(late);
   if (hiddenSince_ || wallTimeOf(machine.now()) - display_.now() > kSleepThreshold) {
     waitUntil(machine, machine.now());
   }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "host/realtime/display_and_input.h"
 #include "host/realtime/speaker_sink.h"
@@ -49,6 +50,8 @@ class RealtimeCore : public pc::MachineHost {
   // anew on every pass, since a suspension moves it.
   void waitUntil(pc::Machine& machine, std::optional<pc::Nanoseconds> deadline);
   void handle(pc::Machine& machine, const HostEvent& event);
+  // Time the game could not run: the game's clock goes on where it stopped.
+  void moveOrigin(WallClock::duration by);
   void present(pc::Machine& machine, WallTime now, bool everything);
   std::chrono::nanoseconds blinkPhase(const pc::Machine& machine) const;
   bool screenChanged(const pc::Machine& machine) const;
@@ -61,6 +64,7 @@ class RealtimeCore : public pc::MachineHost {
   WallTime origin_;  // the wall time of virtual time 0
   pc::Nanoseconds reached_ = 0;  // the virtual time the game last reached
   std::optional<WallTime> hiddenSince_;
+  std::string notice_;  // what the display was last told to say beside the screen
   // The shown adapter's generation at the last frame: the screen changed since
   // when it moved (or another adapter is shown).
   std::optional<std::uint64_t> presented_;

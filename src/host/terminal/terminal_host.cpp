@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +51,11 @@ TerminalHost::TerminalHost(TerminalIo& terminal, TerminalSettings settings)
 }
 
 std::string TerminalHost::statusLine(pc::Machine& machine) const {
+  if (!notice_.empty()) {
+    std::string line = " " + notice_;
+    if (line.size() > TerminalFrame::kColumns) line = line.substr(0, TerminalFrame::kColumns - 3) + "...";
+    return line;
+  }
   return " A: " + diskLabel(machine.dos().mounted('A')) + "   B: " + diskLabel(machine.dos().mounted('B')) +
          "   (F12 swaps them, F11 redraws)";
 }
@@ -164,13 +170,14 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
   RenderOptions look;
   look.blinkVisible = blinkVisible;
   look.cursor = false;
-  const bool changed = watch_.changed(adapter, look) || everything;
+  const bool changed = watch_.changed(adapter, look) || everything || std::exchange(noticeChanged_, false);
   // A picture fits in one row less; cells do when their last row is empty.
   const bool pictures =
       adapter.present() && pc::modeInfo(adapter.mode()).graphics && protocol_ != PictureProtocol::Symbols;
   std::optional<TerminalFrame> cells;
   if (changed) {
     if (!pictures) cells = composeCells(adapter, blinkVisible);
+    if (cells && !adapter.present() && !notice_.empty()) writeNotice(*cells);
     const bool fits = pictures || lastRowEmpty(*cells);
     if (fits != oneRowShortFits_) {
       oneRowShortFits_ = fits;
@@ -209,6 +216,7 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
         out += presentPicture(adapter, layout, size.rows, everything);
       } else {
         if (!cells) cells = composeCells(adapter, blinkVisible);
+        if (!adapter.present() && !notice_.empty()) writeNotice(*cells);
         out += presentCells(std::move(*cells), layout, size.rows);
       }
     }
@@ -275,7 +283,41 @@ std::vector<HostEvent> TerminalHost::waitForInput(WallTime deadline) {
   return events;
 }
 
+void TerminalHost::showNotice(const std::string& notice) {
+  if (notice == notice_) return;
+  // The terminal's own title is kept on its stack while the game's notice is in it.
+  std::string out = notice_.empty() ? "\x1B[22;2t" : "";
+  out += notice.empty() ? "\x1B[23;2t" : "\x1B]2;Kwizzo: " + notice + "\x07";
+  terminal_.write(out);
+  notice_ = notice;
+  noticeChanged_ = true;
+}
+
+// The notice in the middle of a screen that shows nothing, in lines of whole words.
+void TerminalHost::writeNotice(TerminalFrame& frame) const {
+  constexpr std::size_t kWidth = 70;
+  std::vector<std::string> lines(1);
+  std::size_t start = 0;
+  while (start < notice_.size()) {
+    std::size_t end = notice_.find(' ', start);
+    if (end == std::string::npos) end = notice_.size();
+    const std::string word = notice_.substr(start, end - start);
+    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > kWidth) lines.emplace_back();
+    lines.back() += (lines.back().empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  int row = (TerminalFrame::kRows - static_cast<int>(lines.size())) / 2;
+  for (const std::string& line : lines) {
+    const int column = (TerminalFrame::kColumns - static_cast<int>(line.size())) / 2;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      frame.at(row, column + static_cast<int>(i)).glyph.assign(1, line[i]);
+    }
+    ++row;
+  }
+}
+
 void TerminalHost::close() {
+  if (!notice_.empty()) terminal_.write("\x1B[23;2t");
   if (pixels_) terminal_.write(pixels_->remove());
   terminal_.close();
 }

@@ -37,6 +37,9 @@ class TerminalHost : public DisplayAndInput {
   void present(pc::Machine& machine, bool blinkVisible, bool everything) override;
   std::vector<HostEvent> waitForInput(WallTime deadline) override;
   void suspend() override;
+  // In the status line (when there is a row for it), in the terminal's title,
+  // and on a screen that shows nothing (a display this PC has not got).
+  void showNotice(const std::string& notice) override;
 
   // After the run: the terminal given back as it was, the pictures removed.
   void close();
@@ -55,6 +58,7 @@ class TerminalHost : public DisplayAndInput {
   void decode(std::string_view bytes, std::vector<HostEvent>& events);
   bool tooSmall() const;
   std::string statusLine(pc::Machine& machine) const;
+  void writeNotice(TerminalFrame& frame) const;
 
   TerminalIo& terminal_;
   TerminalSettings settings_;
@@ -71,6 +75,8 @@ class TerminalHost : public DisplayAndInput {
   std::optional<TerminalFrame> shown_;
   std::optional<TerminalLayout> shownLayout_;
   std::string shownStatus_;
+  std::string notice_;          // what the player must be told beside the screen
+  bool noticeChanged_ = false;  // the frame is drawn again for it
   std::string pendingInput_;     // what came while the terminal was probed
   bool messageShown_ = false;    // the "needs a terminal of 80x25" message is on the screen
   bool reportedHidden_ = false;  // the core was told the screen cannot be shown

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <string>
 #include <vector>
 
 #include "host/realtime/display_and_input.h"
@@ -20,6 +21,8 @@ class WebPage {
   virtual void showFrame(const WebFrame& frame) = 0;
   // Gives control back to the browser for up to `milliseconds`; input wakes it early.
   virtual void sleep(int milliseconds) = 0;
+  // Says in the page's status line what the player must be told beside the screen (empty: nothing now).
+  virtual void showNotice(const std::string& /*notice*/) {}
 };
 
 // The game in a browser: the screen goes to the page's canvas when it changed,
@@ -31,6 +34,7 @@ class WebHost : public DisplayAndInput {
 
   void present(pc::Machine& machine, bool blinkVisible, bool everything) override;
   std::vector<HostEvent> waitForInput(WallTime deadline) override;
+  void showNotice(const std::string& notice) override { page_.showNotice(notice); }
 
   // A key of the page's keyboard went down or up (KeyboardEvent.code), with the
   // real keyboard's locks; from the page, while the game sleeps. True when the

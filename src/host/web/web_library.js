@@ -17,6 +17,9 @@ mergeInto(LibraryManager.library, {
   kwizzo_page_saved: function (path, saved) {
     Module.kwizzoPage.saved(UTF8ToString(path), saved !== 0);
   },
+  kwizzo_page_notice: function (text) {
+    Module.kwizzoPage.notice(UTF8ToString(text));
+  },
   kwizzo_page_ended: function (programEnded, status, message) {
     Module.kwizzoPage.ended(programEnded !== 0, status, UTF8ToString(message));
   },

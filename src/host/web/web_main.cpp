@@ -25,6 +25,7 @@ void kwizzo_page_frame(const std::uint8_t* rgba, int width, int height);
 void kwizzo_page_tone(double wallMs, double frequencyHz, int audible);
 void kwizzo_page_saved(const char* path, int saved);
 void kwizzo_page_ended(int programEnded, int status, const char* message);
+void kwizzo_page_notice(const char* text);
 }
 
 namespace {
@@ -38,6 +39,7 @@ class JsPage : public host::WebPage {
     kwizzo_page_frame(frame.rgba(), frame.width(), frame.height());
   }
   void sleep(int milliseconds) override { kwizzo_page_sleep(milliseconds); }
+  void showNotice(const std::string& notice) override { kwizzo_page_notice(notice.c_str()); }
 };
 
 JsPage gPage;

@@ -110,7 +110,8 @@ std::string WindowHost::titleFor(pc::Machine& machine) {
 
 void WindowHost::present(pc::Machine& machine, bool blinkVisible, bool everything) {
   if (window_ == nullptr) return;
-  if (std::string title = titleFor(machine); title != title_) {
+  if (std::string title = notice_.empty() ? titleFor(machine) : std::string(kTitle) + " - " + notice_;
+      title != title_) {
     SDL_SetWindowTitle(window_, title.c_str());
     title_ = std::move(title);
   }

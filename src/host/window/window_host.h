@@ -51,6 +51,8 @@ class WindowHost : public DisplayAndInput {
   // The screen the machine shows now, with the host's message over its bottom rows.
   Image withMessage(pc::Machine& machine, const std::string& message) const;
   std::vector<HostEvent> waitForInput(WallTime deadline) override;
+  // In the title bar, in place of the disks while it holds.
+  void showNotice(const std::string& notice) override { notice_ = notice; }
 
   // Shows a picture of the screen: only where it differs from the last one,
   // unless `everything` is asked for. False when the window has no pixels to draw into.
@@ -84,6 +86,7 @@ class WindowHost : public DisplayAndInput {
   std::vector<std::uint32_t> screen_;   // the same in the window's pixel format
   SharpScaler scaler_;
   std::string title_;
+  std::string notice_;
   pc::XtKeyboard keyboard_;
   bool fullScreen_ = false;
   bool hidden_ = false;  // minimised: the core was told the screen cannot be shown

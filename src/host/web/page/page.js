@@ -21,9 +21,12 @@
     keys: 0,
     saves: 0,
     ended: null,
+    notice: '',
     screen: document.createElement('canvas'),
   };
   window.kwizzo = api;
+
+  let noticeShown = null;  // the status line's text while it shows the notice
 
   function say(text) {
     status.textContent = text;
@@ -538,6 +541,16 @@
       lastTone = { frequencyHz, audible };
       api.tones += 1;
       if (audio.context !== null) schedule(wallMs, lastTone);
+    },
+    // What the screen does not say (a disk error's prompt), until it is over.
+    notice(text) {
+      api.notice = text;
+      if (text) {
+        say(text.charAt(0).toUpperCase() + text.slice(1) + '.');
+      } else if (status.textContent === noticeShown) {
+        say('');
+      }
+      noticeShown = text ? status.textContent : null;
     },
     saved(path, ok) {
       if (api.stopped) return;
