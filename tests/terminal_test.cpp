@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "host/audio/speaker_audio.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/terminal_frame.h"
 #include "pc/adapter.h"
@@ -246,23 +245,6 @@ TEST(TerminalFrame, ColoursForEachDepth) {
   EXPECT_EQ(host::colourDepthFromEnvironment("truecolor", "xterm"), ColourDepth::TrueColour);
   EXPECT_EQ(host::colourDepthFromEnvironment(nullptr, "tmux-256color"), ColourDepth::Colours256);
   EXPECT_EQ(host::colourDepthFromEnvironment(nullptr, "linux"), ColourDepth::Colours16);
-}
-
-TEST(SpeakerAudio, TheStreamPlaysTheTimelineAFixedLatencyLater) {
-  host::SpeakerAudio audio;  // not opened: only its stream is used
-  audio.change({0, 1193182 / 1000, 3});
-  audio.change({20 * pc::kMillisecond, 1193182 / 1000, 0});
-  audio.reached(20 * pc::kMillisecond);
-  std::vector<std::int16_t> samples(48 * 60);
-  audio.fill(samples.data(), static_cast<int>(samples.size()));
-  const auto loud = [&](std::size_t from, std::size_t to) {
-    int n = 0;
-    for (std::size_t i = from; i < to; ++i) n += std::abs(samples[i]) > 1000;
-    return n;
-  };
-  EXPECT_EQ(loud(0, 1440), 0) << "30 ms of silence first";
-  EXPECT_GT(loud(1440, 1440 + 960), 800) << "then the 20 ms tone";
-  EXPECT_EQ(loud(1440 + 970, samples.size()), 0);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
+#include <deque>
 #include <thread>
 
 #include "host/audio/speaker_audio.h"
@@ -30,6 +32,7 @@ class BackgroundAudio : public SpeakerSink {
   void change(const pc::SpeakerChange& change) override;
   void reached(pc::Nanoseconds virtualTime) override;
   void pause(bool paused) override;
+  void clockOrigin(WallTime origin) override;
 
  private:
   enum class State { Closed, Opening, Open, Silent };
@@ -38,6 +41,10 @@ class BackgroundAudio : public SpeakerSink {
   State state_ = State::Closed;
   bool paused_ = false;
   pc::Nanoseconds reached_ = 0;  // the game's time as the device opens
+  std::optional<WallTime> origin_;
+  // The changes before the device is open (a few seconds of the noisiest sound at most).
+  static constexpr std::size_t kMostEarlyChanges = 50000;
+  std::deque<pc::SpeakerChange> early_;
   SpeakerAudio audio_;
   std::thread opener_;
 };

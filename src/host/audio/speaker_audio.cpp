@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <type_traits>
 
 namespace host {
@@ -11,7 +13,7 @@ namespace host {
 namespace {
 
 void audioCallback(void* self, Uint8* stream, int bytes) {
-  static_cast<SpeakerAudio*>(self)->fill(reinterpret_cast<std::int16_t*>(stream), bytes / 2);
+  static_cast<SpeakerAudio*>(self)->fill(reinterpret_cast<std::int16_t*>(stream), bytes / 2, WallClock::now());
 }
 
 // SDL is loaded when the sound is opened, not when the program starts: with
@@ -24,6 +26,7 @@ struct Sdl {
   decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
   decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
   decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+  decltype(&SDL_TLSCleanup) tlsCleanup = nullptr;  // none before SDL 2.0.16
   std::string error;
 
   Sdl() {
@@ -42,6 +45,7 @@ struct Sdl {
     find(openAudioDevice, "SDL_OpenAudioDevice");
     find(pauseAudioDevice, "SDL_PauseAudioDevice");
     find(closeAudioDevice, "SDL_CloseAudioDevice");
+    tlsCleanup = reinterpret_cast<decltype(tlsCleanup)>(::dlsym(library, "SDL_TLSCleanup"));
   }
 };
 
@@ -50,9 +54,35 @@ const Sdl& sdl() {
   return loaded;
 }
 
+// Samples in a span of virtual time, rounded down (also below zero).
+std::int64_t samplesIn(pc::Nanoseconds time) {
+  const std::int64_t scaled = time * SpeakerRenderer::kSampleRate;
+  return scaled >= 0 ? scaled / pc::kSecond : -((-scaled + pc::kSecond - 1) / pc::kSecond);
+}
+
+// While the device starts it asks for several buffers at once; the offset is
+// taken from the earliest of its first few asks, so that none is rendered
+// ahead of what the game has reached.
+constexpr int kSettlingCallbacks = 4;
+constexpr pc::Nanoseconds kSchedulerMargin = 5 * pc::kMillisecond;
+// The asks' average is taken over about this many of them; the offset
+// follows it when they part by more than the tolerance.
+constexpr double kSmoothingAsks = 16.0;
+constexpr pc::Nanoseconds kRetieTolerance = pc::kMillisecond / 2;
+
 }  // namespace
 
 SpeakerAudio::~SpeakerAudio() { close(); }
+
+void SpeakerAudio::releaseThreadState() {
+  const Sdl& s = sdl();
+  if (s.tlsCleanup != nullptr) s.tlsCleanup();
+}
+
+pc::Nanoseconds SpeakerAudio::latencyFor(int bufferSamples) {
+  const pc::Nanoseconds buffer = SpeakerRenderer::timeOfSample(bufferSamples);
+  return std::max<pc::Nanoseconds>(30 * pc::kMillisecond, 3 * buffer + kSchedulerMargin);
+}
 
 bool SpeakerAudio::open(std::string& error) {
   const Sdl& s = sdl();
@@ -72,11 +102,20 @@ bool SpeakerAudio::open(std::string& error) {
   want.callback = audioCallback;
   want.userdata = this;
   SDL_AudioSpec have{};
-  device_ = s.openAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device_ == 0) {
+  // The rate, format and channels are as asked (SDL converts); the buffer may
+  // be the device's own size, and the latency follows it.
+  const std::uint32_t device = s.openAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device == 0) {
     error = s.getError();
     s.quitSubSystem(SDL_INIT_AUDIO);
     return false;
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    device_ = device;
+    bufferSamples_ = std::max<int>(1, have.samples);
+    latency_ = latencyFor(bufferSamples_);
+    anchored_ = false;
   }
   s.pauseAudioDevice(device_, 0);
   return true;
@@ -89,21 +128,24 @@ void SpeakerAudio::close() {
   sdl().quitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SpeakerAudio::startAt(pc::Nanoseconds virtualTime) {
-  const std::lock_guard lock(mutex_);
-  reached_ = std::max(reached_, virtualTime);
-  skipAhead();
-}
-
-void SpeakerAudio::skipAhead() {
-  samplesOut_ = reached_ * SpeakerRenderer::kSampleRate / pc::kSecond;
-  renderer_.skipTo(samplesOut_ * pc::kSecond / SpeakerRenderer::kSampleRate - kLatency);
+void SpeakerAudio::setDevicePaused(bool paused) {
+  if (device_ != 0) sdl().pauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 void SpeakerAudio::change(const pc::SpeakerChange& change) {
-  const std::lock_guard lock(mutex_);
-  changes_.push_back(change);
-  reached_ = std::max(reached_, change.at);
+  bool resume = false;
+  {
+    const std::lock_guard lock(mutex_);
+    changes_.push_back(change);
+    reached_ = std::max(reached_, change.at);
+    silentFor_ = 0;
+    if (pausedForSilence_) {
+      pausedForSilence_ = false;
+      resume = !userPaused_;
+    }
+  }
+  // Outside the lock: SDL holds its own while it asks for samples, and asks under it.
+  if (resume) setDevicePaused(false);
 }
 
 void SpeakerAudio::reached(pc::Nanoseconds virtualTime) {
@@ -111,31 +153,104 @@ void SpeakerAudio::reached(pc::Nanoseconds virtualTime) {
   reached_ = std::max(reached_, virtualTime);
 }
 
-void SpeakerAudio::pause(bool paused) {
-  if (device_ != 0) sdl().pauseAudioDevice(device_, paused ? 1 : 0);
+void SpeakerAudio::clockOrigin(WallTime origin) {
+  const std::lock_guard lock(mutex_);
+  origin_ = origin;
+  haveOrigin_ = true;
 }
 
-void SpeakerAudio::fill(std::int16_t* samples, int count) {
+void SpeakerAudio::pause(bool paused) {
+  bool devicePaused = paused;
+  {
+    const std::lock_guard lock(mutex_);
+    userPaused_ = paused;
+    anchored_ = false;  // the game's clock stands still meanwhile: tie them again after
+    if (!paused && pausedForSilence_) devicePaused = true;
+  }
+  setDevicePaused(devicePaused);
+}
+
+bool SpeakerAudio::quietUntil(pc::Nanoseconds until) const {
+  return renderer_.silent() && (changes_.empty() || changes_.front().at >= until);
+}
+
+std::int64_t SpeakerAudio::offsetAt(WallTime now) const {
+  const pc::Nanoseconds virtualNow =
+      haveOrigin_ ? std::chrono::duration_cast<std::chrono::nanoseconds>(now - origin_).count() : reached_;
+  return samplesIn(virtualNow - latency_) - samplesOut_;
+}
+
+void SpeakerAudio::fill(std::int16_t* samples, int count, WallTime now) {
   const std::lock_guard lock(mutex_);
-  const auto timeOf = [](std::int64_t sample) {
-    return sample * pc::kSecond / SpeakerRenderer::kSampleRate - kLatency;
+  const std::int64_t wanted = offsetAt(now);
+  // The device has parted from the game's clock when it asks so early that
+  // the buffer would end within the scheduler's margin of the game's present,
+  // or so late that the sound lags by two buffers more (a device held up, a
+  // stop from outside): the offset is set again at once.
+  const std::int64_t early = samplesIn(latency_ - kSchedulerMargin) - count;
+  const std::int64_t late = 2 * static_cast<std::int64_t>(bufferSamples_) + samplesIn(kSchedulerMargin);
+  const auto tie = [&](std::int64_t offset) {
+    offset_ = offset;
+    smoothed_ = static_cast<double>(offset);
   };
-  // Far behind the game (the device was held up): skip ahead rather than lag.
-  if (reached_ - timeOf(samplesOut_) > 4 * kLatency) skipAhead();
+  if (!anchored_) {
+    tie(wanted);
+    anchored_ = true;
+    settling_ = kSettlingCallbacks;
+  } else {
+    smoothed_ += (static_cast<double>(wanted) - smoothed_) / kSmoothingAsks;
+    if (settling_ > 0) {
+      // Only for asks that came together (half a buffer or more early): the
+      // usual jitter of a few milliseconds moves nothing.
+      if (wanted < offset_ - count / 2) tie(wanted);
+      --settling_;
+    } else if (wanted < offset_ - early || wanted > offset_ + late) {
+      tie(wanted);
+    } else if (const std::int64_t target = std::llround(smoothed_);
+               std::abs(target - offset_) > samplesIn(kRetieTolerance) &&
+               quietUntil(SpeakerRenderer::timeOfSample(samplesOut_ + std::max(offset_, target) + count))) {
+      // A device's clock runs a little fast or slow against the wall clock:
+      // while there is nothing to hear, the offset follows the asks' average
+      // (their jitter smoothed out), unheard; in the middle of a sound it holds.
+      offset_ = target;
+    }
+  }
+  const std::int64_t first = samplesOut_ + offset_;
+  const std::int64_t end = first + count;
+  if (renderer_.nextSample() < first) {
+    // What the device was not asked for (before it opened, while it was paused
+    // or when it lagged) is left out, but the wave goes on through it.
+    const pc::Nanoseconds firstTime = SpeakerRenderer::timeOfSample(first);
+    while (!changes_.empty() && changes_.front().at < firstTime) {
+      renderer_.changeUnheard(changes_.front());
+      changes_.pop_front();
+    }
+    renderer_.skipTo(firstTime);
+  }
+  // Past `first` when the offset went back: those samples were played already.
+  const std::int64_t from = std::clamp<std::int64_t>(renderer_.nextSample(), first, end);
   rendered_.clear();
-  const pc::Nanoseconds until = timeOf(samplesOut_ + count);
+  const pc::Nanoseconds until = SpeakerRenderer::timeOfSample(end);
   while (!changes_.empty() && changes_.front().at < until) {
     renderer_.change(changes_.front(), rendered_);
     changes_.pop_front();
   }
   renderer_.renderUntil(until, rendered_);
-  // The renderer starts at virtual time 0; before that, and for whatever the
-  // skip left out, the samples are silence.
-  const std::size_t have = std::min(rendered_.size(), static_cast<std::size_t>(count));
-  const std::size_t silence = static_cast<std::size_t>(count) - have;
+  const auto silence = static_cast<std::size_t>(from - first);
   std::fill(samples, samples + silence, std::int16_t{0});
-  std::copy(rendered_.end() - static_cast<std::ptrdiff_t>(have), rendered_.end(), samples + silence);
+  const std::size_t have = std::min(rendered_.size(), static_cast<std::size_t>(count) - silence);
+  std::copy(rendered_.begin(), rendered_.begin() + static_cast<std::ptrdiff_t>(have), samples + silence);
+  std::fill(samples + silence + have, samples + count, std::int16_t{0});
   samplesOut_ += count;
+
+  const bool quiet = changes_.empty() && std::all_of(samples, samples + count, [](std::int16_t s) { return s == 0; });
+  silentFor_ = quiet ? silentFor_ + SpeakerRenderer::timeOfSample(count) : 0;
+  if (silentFor_ >= kSilenceBeforePause && !userPaused_ && !pausedForSilence_) {
+    // From SDL's own thread, under its lock (which it takes again, as it may).
+    pausedForSilence_ = true;
+    anchored_ = false;
+    setDevicePaused(true);
+  }
 }
 
 }  // namespace host

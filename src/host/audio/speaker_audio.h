@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "host/audio/speaker_renderer.h"
 #include "host/realtime/speaker_sink.h"
@@ -13,12 +15,20 @@
 namespace host {
 
 // Plays the speaker's timeline through SDL's audio, sample-accurately: the
-// sound of virtual time t plays a fixed latency after the game reached t, so
-// that every change is known before it is needed.
+// sound of virtual time t plays a fixed latency after the wall time the game
+// reaches t at. The device's samples are tied to virtual time by a whole
+// number of samples (the offset), set from the wall clock when the device
+// starts, so that every change lands on its own sample; the latency is kept
+// large enough that every change is known before its sample is asked for. The
+// offset is set again only when the device and the game's clock part by more
+// than the device's own jitter (a stop from outside, a device that ran slow).
+// While the speaker is silent the device is paused, and the next change
+// starts it again.
 class SpeakerAudio : public SpeakerSink {
  public:
-  static constexpr pc::Nanoseconds kLatency = 30 * pc::kMillisecond;
   static constexpr int kBufferSamples = 512;
+  // Of silence, before the device pauses.
+  static constexpr pc::Nanoseconds kSilenceBeforePause = 200 * pc::kMillisecond;
 
   SpeakerAudio() = default;
   ~SpeakerAudio() override;
@@ -27,26 +37,51 @@ class SpeakerAudio : public SpeakerSink {
 
   // false (with the reason) when there is no audio device; the game then runs silent.
   bool open(std::string& error);
+  // What SDL keeps for the calling thread (the text of its last error) let go:
+  // for a thread of the program's own that opened the sound, before it ends.
+  static void releaseThreadState();
   void close();
-  // The device opened while the game was already at `virtualTime`: the sound
-  // starts from there, with nothing older to catch up on.
-  void startAt(pc::Nanoseconds virtualTime);
+
+  // The latency between the game's clock and what the device is asked for:
+  // three of the device's buffers and 5 ms for the scheduler, 30 ms at least.
+  static pc::Nanoseconds latencyFor(int bufferSamples);
+  pc::Nanoseconds latency() const { return latency_; }
 
   // From the game's thread.
   void change(const pc::SpeakerChange& change) override;
   void reached(pc::Nanoseconds virtualTime) override;
   void pause(bool paused) override;
+  void clockOrigin(WallTime origin) override;
 
-  // The audio thread's side, open for the tests: fills `count` samples.
-  void fill(std::int16_t* samples, int count);
+  // The audio thread's side, open for the tests: fills `count` samples asked
+  // for at wall time `now`.
+  void fill(std::int16_t* samples, int count, WallTime now);
+  // Whether the device is paused because the speaker is silent.
+  bool pausedForSilence() const { return pausedForSilence_; }
 
  private:
-  void skipAhead();  // to the game's present, holding the lock
+  // The offset from the device's sample counter to the renderer's samples
+  // that puts wall time `now` at the game's clock less the latency.
+  std::int64_t offsetAt(WallTime now) const;
+  void setDevicePaused(bool paused);  // holding the lock
+  // Whether the speaker is silent now and nothing changes before `until`.
+  bool quietUntil(pc::Nanoseconds until) const;
 
   std::mutex mutex_;
   std::deque<pc::SpeakerChange> changes_;
   pc::Nanoseconds reached_ = 0;
-  std::int64_t samplesOut_ = 0;
+  pc::Nanoseconds latency_ = latencyFor(kBufferSamples);
+  WallTime origin_{};          // the wall time of virtual time 0
+  bool haveOrigin_ = false;
+  std::int64_t samplesOut_ = 0;  // the device's sample counter
+  std::int64_t offset_ = 0;      // renderer sample = device sample + offset
+  bool anchored_ = false;
+  int settling_ = 0;  // asks left before the offset holds
+  double smoothed_ = 0.0;  // the offset the asks give, on average
+  int bufferSamples_ = kBufferSamples;
+  pc::Nanoseconds silentFor_ = 0;  // of samples rendered as silence, with nothing to come
+  bool userPaused_ = false;
+  std::atomic<bool> pausedForSilence_ = false;
   SpeakerRenderer renderer_;
   std::vector<std::int16_t> rendered_;
   std::uint32_t device_ = 0;

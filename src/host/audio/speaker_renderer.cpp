@@ -35,6 +35,12 @@ void SpeakerRenderer::accumulate(pc::Nanoseconds from, pc::Nanoseconds to) {
   }
 }
 
+bool SpeakerRenderer::silent() const {
+  if (gates_ == 2) return false;
+  if (gates_ != 3) return true;
+  return static_cast<double>(pc::kTimerInputHz) / divisor_ >= kSampleRate / 2.0;
+}
+
 void SpeakerRenderer::renderUntil(pc::Nanoseconds until, std::vector<std::int16_t>& out) {
   while (time_ < until) {
     const pc::Nanoseconds end = sampleEnd();
@@ -55,8 +61,21 @@ void SpeakerRenderer::renderUntil(pc::Nanoseconds until, std::vector<std::int16_
 void SpeakerRenderer::skipTo(pc::Nanoseconds time) {
   if (time <= time_) return;
   sampleIndex_ = (time * kSampleRate + pc::kSecond - 1) / pc::kSecond;
-  time_ = sampleIndex_ * pc::kSecond / kSampleRate;
+  const pc::Nanoseconds to = sampleIndex_ * pc::kSecond / kSampleRate;
+  accumulate(time_, to);
+  time_ = to;
   sum_ = 0.0;
+}
+
+void SpeakerRenderer::changeUnheard(const pc::SpeakerChange& change) {
+  if (change.at > time_) {
+    accumulate(time_, change.at);
+    time_ = change.at;
+    sum_ = 0.0;
+    sampleIndex_ = time_ * kSampleRate / pc::kSecond;  // the sample it falls in is left out too
+  }
+  divisor_ = change.divisor;
+  gates_ = change.gates;
 }
 
 void SpeakerRenderer::change(const pc::SpeakerChange& change, std::vector<std::int16_t>& out) {

@@ -23,8 +23,20 @@ class SpeakerRenderer {
   // Renders every whole sample that ends by `until`.
   void renderUntil(pc::Nanoseconds until, std::vector<std::int16_t>& out);
 
-  // Leaves out everything before `time` (the state stays as it is).
+  // Leaves out the samples before `time` (from the next whole sample on); the
+  // wave goes on meanwhile, so that what follows is what a render of the
+  // whole timeline gives.
   void skipTo(pc::Nanoseconds time);
+  // A change in what was left out: the wave's phase follows, nothing is rendered.
+  void changeUnheard(const pc::SpeakerChange& change);
+
+  // Whether the speaker, as it is now, gives nothing to hear: off, or following
+  // the timer at a pitch above half the sample rate.
+  bool silent() const;
+
+  // The sample that comes next, counted from virtual time 0; where sample `index` starts.
+  std::int64_t nextSample() const { return sampleIndex_; }
+  static pc::Nanoseconds timeOfSample(std::int64_t index) { return index * pc::kSecond / kSampleRate; }
 
  private:
   pc::Nanoseconds sampleEnd() const;

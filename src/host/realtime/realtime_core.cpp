@@ -13,7 +13,14 @@ namespace host {
 using namespace std::chrono_literals;
 
 RealtimeCore::RealtimeCore(DisplayAndInput& display, SpeakerSink* sound)
-    : display_(display), sound_(sound), origin_(display.now()) {}
+    : display_(display), sound_(sound), origin_(display.now()) {
+  if (sound_ != nullptr) sound_->clockOrigin(origin_);
+}
+
+void RealtimeCore::moveOrigin(WallClock::duration by) {
+  origin_ += by;
+  if (sound_ != nullptr) sound_->clockOrigin(origin_);
+}
 
 std::chrono::nanoseconds RealtimeCore::blinkPhase(const pc::Machine& machine) const {
   return machine.shownAdapter().kind() == pc::AdapterKind::Mono ? std::chrono::nanoseconds(kMonoBlinkPhase)
@@ -79,7 +86,7 @@ void RealtimeCore::handle(pc::Machine& machine, const HostEvent& event) {
       if (sound_ != nullptr) sound_->pause(true);
       const WallTime stopped = display_.now();
       display_.suspend();
-      origin_ += display_.now() - stopped;  // the game's time stood still meanwhile
+      moveOrigin(display_.now() - stopped);  // the game's time stood still meanwhile
       if (sound_ != nullptr) sound_->pause(false);
       present(machine, display_.now(), true);
       break;
@@ -92,7 +99,7 @@ void RealtimeCore::handle(pc::Machine& machine, const HostEvent& event) {
       break;
     case HostEvent::Kind::Show:
       if (hiddenSince_) {
-        origin_ += display_.now() - *hiddenSince_;
+        moveOrigin(display_.now() - *hiddenSince_);
         hiddenSince_.reset();
         if (sound_ != nullptr) sound_->pause(false);
       }
@@ -130,7 +137,7 @@ void RealtimeCore::timeAdvanced(pc::Machine& machine) {
   // stopped (kill -STOP, a suspended computer), in a sleep that came back late
   // or while it drew. The game does not race to catch up on time it could not run.
   const auto late = display_.now() - wallTimeOf(reached_);
-  if (!hiddenSince_ && late > kStallThreshold) origin_ += late;
+  if (!hiddenSince_ && late > kStallThreshold) moveOrigin(late);
   if (hiddenSince_ || wallTimeOf(machine.now()) - display_.now() > kSleepThreshold) {
     waitUntil(machine, machine.now());
   }

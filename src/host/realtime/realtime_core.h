@@ -50,6 +50,8 @@ class RealtimeCore : public pc::MachineHost {
   // anew on every pass, since a suspension moves it.
   void waitUntil(pc::Machine& machine, std::optional<pc::Nanoseconds> deadline);
   void handle(pc::Machine& machine, const HostEvent& event);
+  // Time the game could not run: the game's clock goes on where it stopped.
+  void moveOrigin(WallClock::duration by);
   void present(pc::Machine& machine, WallTime now, bool everything);
   std::chrono::nanoseconds blinkPhase(const pc::Machine& machine) const;
   bool screenChanged(const pc::Machine& machine) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/realtime/display_and_input.h"
 #include "pc/speaker.h"
 #include "pc/time.h"
 
@@ -14,6 +15,9 @@ class SpeakerSink {
   virtual void reached(pc::Nanoseconds virtualTime) = 0;
   // While the game stands still (a suspension), the sound stops.
   virtual void pause(bool paused) = 0;
+  // The wall time of the game's virtual time 0, now and whenever it moves (time
+  // the game could not run does not count): a sound card ties its samples to it.
+  virtual void clockOrigin(WallTime /*origin*/) {}
 };
 
 }  // namespace host
