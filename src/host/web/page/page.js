@@ -531,6 +531,7 @@
         api.firstFrameAt = performance.now();
         $('loading').hidden = true;
         fitScreen();
+        if (window.kwizzoOffline) window.kwizzoOffline.keep(say);
       }
       if (!drawPending) {
         drawPending = true;
