@@ -61,8 +61,9 @@ class SpeakerAudio : public SpeakerSink {
   // that puts wall time `now` at the game's clock less the latency.
   std::int64_t offsetAt(WallTime now) const;
   void setDevicePaused(bool paused);  // holding the lock
-  // Whether the speaker is silent now and nothing changes before `until`.
-  bool quietUntil(pc::Nanoseconds until) const;
+  // The offset nearest `target` that moves only through silence, for the
+  // next `count` samples: the present one while something sounds.
+  std::int64_t quietOffset(std::int64_t target, int count) const;
 
   std::mutex mutex_;
   std::deque<pc::SpeakerChange> changes_;
