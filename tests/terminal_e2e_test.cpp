@@ -294,6 +294,7 @@ TEST(TerminalHost, InATerminalOneRowShortTheScreensWithAnEmptyLastRowShow) {
     EXPECT_FALSE(paneShows(tmux, message, 0ms)) << c.adapters;
     for (const char* k : {"n", "a", "b", "c", "d", "a", "b", "y"}) tmux.keys(k);
     EXPECT_TRUE(paneShows(tmux, message)) << c.adapters << ": the title's frame reaches the last row";
+    EXPECT_TRUE(paneShows(tmux, "tmux resize-window -y 25 gives this window its 25th row.")) << c.adapters;
     tmux.resize(80, 25);
     EXPECT_TRUE(c.adapters == std::string("mono") ? tmux.waitFor(18, 12, "Hit Spacebar to begin")
                                                   : paneShows(tmux, "▀▀▀▀▀▀▀▀"))

@@ -10,6 +10,17 @@ import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
+// Each test file runs in a home of its own, removed at its end: the browser's
+// profile leftovers and certificate store, and whatever the programs it starts
+// keep, stay out of the home of the user who runs the tests.
+const ownHome = fs.mkdtempSync(path.join(os.tmpdir(), 'kwizzo-web-home-'));
+process.env.HOME = ownHome;
+for (const [name, folder] of [['XDG_DATA_HOME', '.local/share'], ['XDG_STATE_HOME', '.local/state'],
+  ['XDG_CACHE_HOME', '.cache'], ['XDG_CONFIG_HOME', '.config']]) {
+  process.env[name] = path.join(ownHome, folder);
+}
+process.on('exit', () => fs.rmSync(ownHome, { recursive: true, force: true }));
+
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const nativeTree = process.env.BUILD ? path.resolve(root, process.env.BUILD) : path.join(root, 'build');
 export const kwizzo = path.join(nativeTree, 'kwizzo');

@@ -193,6 +193,12 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
       if (pixels_) out += pixels_->remove();
       if (shown_ && shown_->doubleWidth && shownLayout_) out += singleWidthLines(shownLayout_->origin);
       out += "\x1B[0m\x1B[2J\x1B[?25l" + moveTo(size.rows / 2, std::max(0, (size.columns - length) / 2)) + message;
+      // A tmux window starts one row short: say how to give it the row.
+      if (settings_.environment.tmux && size.rows == TerminalFrame::kRows - 1 &&
+          size.columns >= TerminalFrame::kColumns) {
+        const std::string hint = "tmux resize-window -y 25 gives this window its 25th row.";
+        out += moveTo(size.rows / 2 + 2, (size.columns - static_cast<int>(hint.size())) / 2) + hint;
+      }
       messageShown_ = true;
       shown_.reset();
       shownLayout_.reset();
