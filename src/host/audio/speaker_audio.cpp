@@ -65,6 +65,9 @@ std::int64_t samplesIn(pc::Nanoseconds time) {
 // ahead of what the game has reached.
 constexpr int kSettlingCallbacks = 4;
 constexpr pc::Nanoseconds kSchedulerMargin = 5 * pc::kMillisecond;
+// On a busy computer the game's thread wakes from its sleeps tens of
+// milliseconds late; what it plays then must still be known in time.
+constexpr pc::Nanoseconds kLeastLatency = 60 * pc::kMillisecond;
 // The asks' average is taken over about this many of them; the offset
 // follows it when they part by more than the tolerance.
 constexpr double kSmoothingAsks = 16.0;
@@ -82,7 +85,7 @@ void SpeakerAudio::releaseThreadState() {
 
 pc::Nanoseconds SpeakerAudio::latencyFor(int bufferSamples) {
   const pc::Nanoseconds buffer = SpeakerRenderer::timeOfSample(bufferSamples);
-  return std::max<pc::Nanoseconds>(30 * pc::kMillisecond, 3 * buffer + kSchedulerMargin);
+  return std::max<pc::Nanoseconds>(kLeastLatency, 3 * buffer + kSchedulerMargin);
 }
 
 bool SpeakerAudio::open(std::string& error) {

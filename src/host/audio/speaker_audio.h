@@ -43,7 +43,8 @@ class SpeakerAudio : public SpeakerSink {
   void close();
 
   // The latency between the game's clock and what the device is asked for:
-  // three of the device's buffers and 5 ms for the scheduler, 30 ms at least.
+  // three of the device's buffers and 5 ms for the scheduler, 60 ms at least
+  // (a busy computer wakes the game late).
   static pc::Nanoseconds latencyFor(int bufferSamples);
   pc::Nanoseconds latency() const { return latency_; }
 
