@@ -15,6 +15,8 @@ void BackgroundAudio::open() {
   opener_ = std::thread([this] {
     std::string error;
     const bool opened = audio_.open(error);
+    // SDL frees what it keeps for a thread only for threads it started itself.
+    SpeakerAudio::releaseThreadState();
     const std::lock_guard lock(mutex_);
     if (!opened) {
       state_ = State::Silent;

@@ -26,6 +26,7 @@ struct Sdl {
   decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
   decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
   decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+  decltype(&SDL_TLSCleanup) tlsCleanup = nullptr;  // none before SDL 2.0.16
   std::string error;
 
   Sdl() {
@@ -44,6 +45,7 @@ struct Sdl {
     find(openAudioDevice, "SDL_OpenAudioDevice");
     find(pauseAudioDevice, "SDL_PauseAudioDevice");
     find(closeAudioDevice, "SDL_CloseAudioDevice");
+    tlsCleanup = reinterpret_cast<decltype(tlsCleanup)>(::dlsym(library, "SDL_TLSCleanup"));
   }
 };
 
@@ -71,6 +73,11 @@ constexpr pc::Nanoseconds kRetieTolerance = pc::kMillisecond / 2;
 }  // namespace
 
 SpeakerAudio::~SpeakerAudio() { close(); }
+
+void SpeakerAudio::releaseThreadState() {
+  const Sdl& s = sdl();
+  if (s.tlsCleanup != nullptr) s.tlsCleanup();
+}
 
 pc::Nanoseconds SpeakerAudio::latencyFor(int bufferSamples) {
   const pc::Nanoseconds buffer = SpeakerRenderer::timeOfSample(bufferSamples);

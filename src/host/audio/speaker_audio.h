@@ -37,6 +37,9 @@ class SpeakerAudio : public SpeakerSink {
 
   // false (with the reason) when there is no audio device; the game then runs silent.
   bool open(std::string& error);
+  // What SDL keeps for the calling thread (the text of its last error) let go:
+  // for a thread of the program's own that opened the sound, before it ends.
+  static void releaseThreadState();
   void close();
 
   // The latency between the game's clock and what the device is asked for:
