@@ -99,6 +99,14 @@ void TerminalHost::probe() {
           (doubleWidthLines_ ? "on double-width lines" : "two columns a character"));
 }
 
+std::string TerminalHost::clearScreen() const {
+  std::string out = "\x1B[0m\x1B[2J";
+  if (doubleWidthLines_) {
+    for (int row = 0; row < terminal_.size().rows; ++row) out += moveTo(row, 0) + "\x1B#5";
+  }
+  return out;
+}
+
 std::string TerminalHost::presentPicture(const pc::Adapter& adapter, const TerminalLayout& layout, int terminalRows,
                                          bool everything) {
   std::string out;
@@ -142,6 +150,11 @@ std::string TerminalHost::presentCells(TerminalFrame frame, const TerminalLayout
     shownStatus_.clear();
   }
   frame.rows = std::min(TerminalFrame::kRows, terminalRows - layout.origin.row);
+  if (shown_ && wholeScreenChanges(*shown_, frame)) {
+    out += clearScreen();
+    shown_.reset();
+    shownStatus_.clear();
+  }
   out += frameUpdate(shown_ ? &*shown_ : nullptr, frame, depth_, layout.origin);
   shown_ = frame;
   return out;
@@ -208,10 +221,7 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
     const TerminalLayout layout = layoutFor(size.columns, size.rows);
     if (messageShown_ || everything || shownLayout_ != layout) {
       if (pixels_) out += pixels_->remove();
-      out += "\x1B[0m\x1B[2J";
-      if (doubleWidthLines_) {
-        for (int row = 0; row < size.rows; ++row) out += moveTo(row, 0) + "\x1B#5";
-      }
+      out += clearScreen();
       shown_.reset();
       shownStatus_.clear();
       shownLayout_ = layout;
