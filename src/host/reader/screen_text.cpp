@@ -74,7 +74,10 @@ std::vector<CodeRow> graphicsRows(const pc::GraphicsText& text) {
 
 }  // namespace
 
-bool isBoxOrBlock(std::uint8_t code) { return code >= 0xB0 && code <= 0xDF; }
+bool isBoxOrBlock(std::uint8_t code) {
+  // The lines, shades and blocks, the small square and the thick bar that ends the status line.
+  return (code >= 0xB0 && code <= 0xDF) || code == 0xFE || code == 0x16;
+}
 
 std::vector<std::string> screenRows(const pc::Machine& machine) {
   const pc::Adapter& shown = machine.shownAdapter();

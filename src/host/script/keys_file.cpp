@@ -89,6 +89,10 @@ KeysFile parseKeysFile(std::string_view text) {
     }
     if (line == "swap") {
       event.kind = KeyEvent::Kind::Swap;
+    } else if (line == "read-screen") {
+      event.kind = KeyEvent::Kind::ReadScreen;
+    } else if (line == "read-timer") {
+      event.kind = KeyEvent::Kind::ReadTimer;
     } else {
       const KeySpecResult key = parseKeySpec(line, keyboard);
       if (key.lock) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/reader/screen_text.h"
 #include "host/render/screen_renderer.h"
 #include "host/quote.h"
 #include "host/shots/png_writer.h"
@@ -25,11 +26,30 @@ void ScriptHost::deliver(pc::Machine& machine, const KeyEvent& event, pc::Nanose
     machine.dos().swapDrives('A', 'B');
     return;
   }
+  if (event.kind == KeyEvent::Kind::ReadScreen || event.kind == KeyEvent::Kind::ReadTimer) {
+    read(machine, false);
+    const Reading asked = event.kind == KeyEvent::Kind::ReadScreen ? reader_.wholeScreen() : reader_.timer();
+    if (trace_) trace_->reading(at, asked);
+    return;
+  }
   const bool stored = machine.pressKey(event.word);
+  if (stored) reader_.keyArrived();
   if (trace_) trace_->key(at, event.word, !stored);
 }
 
+void ScriptHost::read(pc::Machine& machine, bool awaitingKey) {
+  const std::uint64_t generation = machine.shownAdapter().generation();
+  if (generation != readerGeneration_) {
+    readerGeneration_ = generation;
+    reader_.see(screenRows(machine), machine.now());
+  }
+  while (const auto reading = reader_.poll(machine.now(), awaitingKey)) {
+    if (trace_) trace_->reading(machine.now(), *reading);
+  }
+}
+
 void ScriptHost::timeAdvanced(pc::Machine& machine) {
+  read(machine, false);
   while (next_ < events_.size() && events_[next_].delay &&
          dueTime(events_[next_]) <= machine.now()) {
     const KeyEvent& event = events_[next_++];
@@ -56,6 +76,7 @@ void ScriptHost::showScreen(pc::Machine& machine) {
 }
 
 void ScriptHost::keyAwaited(pc::Machine& machine) {
+  read(machine, true);
   showScreen(machine);
   while (machine.keyboard().empty()) {
     if (next_ == events_.size()) throw pc::RunEnded{};
@@ -103,6 +124,7 @@ void ScriptHost::speakerChanged(const pc::SpeakerChange& change) {
 }
 
 int ScriptHost::finish(pc::Machine& machine, const pc::RunResult& result) {
+  read(machine, true);
   if (!screenIsLatest_) showScreen(machine);
   if (trace_) {
     if (result.programEnded) {

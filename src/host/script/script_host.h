@@ -8,6 +8,7 @@
 
 #include "host/audio/speaker_renderer.h"
 #include "host/audio/wav_writer.h"
+#include "host/reader/screen_reader.h"
 #include "host/script/keys_file.h"
 #include "host/script/trace_writer.h"
 #include "pc/machine_host.h"
@@ -41,6 +42,8 @@ class ScriptHost : public pc::MachineHost, public pc::TraceObserver {
  private:
   void deliver(pc::Machine& machine, const KeyEvent& event, pc::Nanoseconds at);
   void showScreen(pc::Machine& machine);
+  // The screen reader looks at the screen when it has changed, and what it says goes in the trace.
+  void read(pc::Machine& machine, bool awaitingKey);
   pc::Nanoseconds dueTime(const KeyEvent& event) const { return lastDelivery_ + *event.delay; }
 
   std::vector<KeyEvent> events_;
@@ -54,6 +57,8 @@ class ScriptHost : public pc::MachineHost, public pc::TraceObserver {
   bool screenIsLatest_ = false;  // nothing has happened since the last screen event
   std::size_t screens_ = 0;  // numbers the pictures of --shots
   std::string shotFailure_;
+  ScreenReader reader_;
+  std::uint64_t readerGeneration_ = 0;  // of the shown adapter, when the reader last looked
 };
 
 }  // namespace host

@@ -192,6 +192,16 @@ void TraceWriter::exit(pc::Nanoseconds t, int status) {
   out_ << ",\"status\":" << status << "}\n";
 }
 
+void TraceWriter::reading(pc::Nanoseconds t, const Reading& reading) {
+  begin("reader", t);
+  out_ << ",\"kind\":\"" << readingKindName(reading.kind) << "\",\"lines\":[";
+  for (std::size_t i = 0; i < reading.lines.size(); ++i) {
+    if (i > 0) out_ << ',';
+    out_ << jsonHostString(reading.lines[i]);
+  }
+  out_ << "]}\n";
+}
+
 void TraceWriter::end(pc::Nanoseconds t, std::string_view reason) {
   begin("end", t);
   out_ << ",\"reason\":\"" << reason << "\"}\n";

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/reader/screen_reader.h"
 #include "pc/trace_observer.h"
 #include "pc/screen.h"
 #include "pc/time.h"
@@ -32,6 +33,7 @@ class TraceWriter {
   void open(pc::Nanoseconds t, std::string_view name, std::string_view mode, bool ok);
   void standardOutput(pc::Nanoseconds t, std::string_view text);
   void diskError(pc::Nanoseconds t, const pc::DiskError& error);
+  void reading(pc::Nanoseconds t, const Reading& reading);
   void exit(pc::Nanoseconds t, int status);
   void end(pc::Nanoseconds t, std::string_view reason);
   void flush() { out_.flush(); }
