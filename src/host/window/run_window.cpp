@@ -13,6 +13,7 @@
 #include "host/realtime/run_interactive.h"
 #include "host/render/message_band.h"
 #include "host/render/monitor_colours.h"
+#include "host/window/stray_errors.h"
 #include "host/window/window_host.h"
 
 namespace host {
@@ -28,6 +29,7 @@ bool set(const char* name) {
 
 bool windowUsable() {
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;
+  sendStrayErrorsToLog();
   WindowHost::prepareSdl();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   SDL_Window* probe = WindowHost::videoShows() ? SDL_CreateWindow("Kwizzo", 0, 0, 1, 1, SDL_WINDOW_HIDDEN) : nullptr;
@@ -105,6 +107,7 @@ void showWindowStartError(const HostSettings& settings, const std::string& messa
 }
 
 int runWindowHost(const HostSettings& settings, const pc::MachineConfig& config) {
+  sendStrayErrorsToLog();
   const Monitor monitor = monitorNamed(settings.get("monitor").value_or("green")).value_or(Monitor::Green);
   WindowRun run(monitorColours(monitor));
   if (std::string error; !run.open(error)) {
