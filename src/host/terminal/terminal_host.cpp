@@ -12,6 +12,7 @@
 #include "host/disks.h"
 #include "host/exit_message.h"
 #include "host/log.h"
+#include "host/render/message_band.h"
 #include "host/terminal/terminal_identity.h"
 #include "host/terminal/terminal_probe.h"
 #include "pc/dos_services.h"
@@ -236,8 +237,10 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
       if (pictures) {
         out += presentPicture(adapter, layout, size.rows, everything);
       } else {
-        if (!cells) cells = composeCells(adapter, blinkVisible);
-        if (!adapter.present() && !notice_.empty()) writeNotice(*cells);
+        if (!cells) {
+          cells = composeCells(adapter, blinkVisible);
+          if (!adapter.present() && !notice_.empty()) writeNotice(*cells);
+        }
         out += presentCells(std::move(*cells), layout, size.rows);
       }
     }
@@ -317,17 +320,7 @@ void TerminalHost::showNotice(const std::string& notice) {
 
 // The notice in the middle of a screen that shows nothing, in lines of whole words.
 void TerminalHost::writeNotice(TerminalFrame& frame) const {
-  constexpr std::size_t kWidth = 70;
-  std::vector<std::string> lines(1);
-  std::size_t start = 0;
-  while (start < notice_.size()) {
-    std::size_t end = notice_.find(' ', start);
-    if (end == std::string::npos) end = notice_.size();
-    const std::string word = notice_.substr(start, end - start);
-    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > kWidth) lines.emplace_back();
-    lines.back() += (lines.back().empty() ? "" : " ") + word;
-    start = end + 1;
-  }
+  const std::vector<std::string> lines = wrapText(notice_, 70);
   int row = (TerminalFrame::kRows - static_cast<int>(lines.size())) / 2;
   for (const std::string& line : lines) {
     const int column = (TerminalFrame::kColumns - static_cast<int>(line.size())) / 2;
