@@ -474,9 +474,10 @@
   canvas.addEventListener('blur', () => {
     if (api.running) Module._kwizzo_web_keys_away();
   });
-  for (const control of document.querySelectorAll('#controls button')) {
-    control.addEventListener('click', backToScreenAfterPointer);
-  }
+  // After its own click handler (the event bubbles up here last).
+  $('controls').addEventListener('click', (event) => {
+    if (event.target.closest('button, a, summary')) backToScreenAfterPointer();
+  });
   document.addEventListener('pointerdown', startSound);
 
   $('swap-disks').addEventListener('click', () => button(1));
