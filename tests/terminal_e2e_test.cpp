@@ -30,11 +30,14 @@ std::string shell(const std::string& command) {
 
 std::string quote(const std::string& text) { return "'" + text + "'"; }
 
-// A tmux server of the test's own, with one window (80x25 unless asked).
+// A tmux server of the test's own, with one window (80x25 unless asked). Each
+// server has a socket of its own: a kill-server returns before the server has
+// gone, and a new session on the same socket may reach the dying server and
+// fail with "server exited unexpectedly".
 class Tmux {
  public:
   explicit Tmux(const std::string& command, int columns = 80, int rows = 25)
-      : socket_("kwizzo-test-" + std::to_string(::getpid())), rows_(rows) {
+      : socket_("kwizzo-test-" + std::to_string(::getpid()) + "-" + std::to_string(++servers_)), rows_(rows) {
     shell("tmux -L " + socket_ + " -f /dev/null new-session -d -s game -x " + std::to_string(columns) + " -y " +
           std::to_string(rows) + " " + quote(command));
     shell("tmux -L " + socket_ + " set -s escape-time 0");
@@ -85,6 +88,7 @@ class Tmux {
   }
 
  private:
+  static inline int servers_ = 0;  // made so far by this test program
   std::string socket_;
   int rows_;
 };
