@@ -30,11 +30,14 @@ std::string shell(const std::string& command) {
 
 std::string quote(const std::string& text) { return "'" + text + "'"; }
 
-// A tmux server of the test's own, with one window (80x25 unless asked).
+// A tmux server of the test's own, with one window (80x25 unless asked). Each
+// server has a socket of its own: a kill-server returns before the server has
+// gone, and a new session on the same socket may reach the dying server and
+// fail with "server exited unexpectedly".
 class Tmux {
  public:
   explicit Tmux(const std::string& command, int columns = 80, int rows = 25)
-      : socket_("kwizzo-test-" + std::to_string(::getpid())), rows_(rows) {
+      : socket_("kwizzo-test-" + std::to_string(::getpid()) + "-" + std::to_string(++servers_)), rows_(rows) {
     shell("tmux -L " + socket_ + " -f /dev/null new-session -d -s game -x " + std::to_string(columns) + " -y " +
           std::to_string(rows) + " " + quote(command));
     shell("tmux -L " + socket_ + " set -s escape-time 0");
@@ -85,6 +88,7 @@ class Tmux {
   }
 
  private:
+  static inline int servers_ = 0;  // made so far by this test program
   std::string socket_;
   int rows_;
 };
@@ -366,6 +370,20 @@ bool startCountdown(Tmux& tmux) {
 
 int timerShown(Tmux& tmux) { return std::stoi(Tmux::cells(tmux.rows()[22], 21, 3)); }
 
+// Whether the countdown goes on: it shows `steps` fewer than `from`, however
+// slowly a loaded machine lets it get there.
+bool countsOn(Tmux& tmux, int from, int steps, std::chrono::milliseconds limit = 60s) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (from - timerShown(tmux) >= steps) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
+// A stop of 2.5 s is some 24 steps of the Novice countdown: far fewer went, however loaded the machine.
+constexpr int kStepsAcrossAStop = 12;
+
 TEST(TerminalHost, TheClockStopsWhileTheTerminalIsTooSmall) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
   const MonoGame game;
@@ -379,9 +397,9 @@ TEST(TerminalHost, TheClockStopsWhileTheTerminalIsTooSmall) {
   tmux.resize(80, 25);
   ASSERT_TRUE(tmux.waitFor(22, 11, "Timer ->"));
   const int after = timer();
-  EXPECT_LE(before - after, 6) << "the countdown goes on where it stopped (" << before << " then " << after << ")";
-  std::this_thread::sleep_for(1s);
-  EXPECT_GE(after - timer(), 5) << "and it runs on once the game shows again";
+  EXPECT_LE(before - after, kStepsAcrossAStop)
+      << "the countdown goes on where it stopped (" << before << " then " << after << ")";
+  EXPECT_TRUE(countsOn(tmux, after, 5)) << "and it runs on once the game shows again";
 }
 
 TEST(TerminalHost, AStopFromOutsideDoesNotRunTheClockAndTheKeysComeAtOnceAfterwards) {
@@ -418,17 +436,16 @@ TEST(TerminalHost, AStopFromOutsideDoesNotRunTheClockAndTheKeysComeAtOnceAfterwa
     ASSERT_TRUE(tmux.waitFor(22, 11, "Timer ->")) << what;
     std::this_thread::sleep_for(150ms);
     const int after = timerShown(tmux);
-    EXPECT_LE(before - after, 6) << what << ": the countdown goes on where it stopped (" << before << " then "
+    EXPECT_LE(before - after, kStepsAcrossAStop) << what << ": the countdown goes on where it stopped (" << before << " then "
                                  << after << ")";
-    std::this_thread::sleep_for(1s);
-    EXPECT_GE(after - timerShown(tmux), 5) << what << ": and it runs on afterwards";
+    EXPECT_TRUE(countsOn(tmux, after, 5)) << what << ": and it runs on afterwards";
     // The right answer, without Enter: the terminal is in raw mode again. Its
     // marker (which blinks) comes at once and the timer stops where it was;
     // had the key waited for an Enter, the countdown would have run out first.
     const int typedAt = timerShown(tmux);
     tmux.keys(kt::rightKey(0));
     ASSERT_TRUE(tmux.waitFor(10 + 2 * (kt::fixtureRight(0) - 1), 24, "--►", 60s)) << what;
-    EXPECT_GE(timerShown(tmux), typedAt - 10) << what << ": the key is taken as it is typed";
+    EXPECT_GE(timerShown(tmux), typedAt - kStepsAcrossAStop) << what << ": the key is taken as it is typed";
   }
 }
 

@@ -39,6 +39,7 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   void type(const std::string& bytes);
+  pid_t pid() const { return pid_; }
   void resize(int columns, int rows);
   std::string output();
   std::size_t bytes();

@@ -184,6 +184,31 @@ TEST(TerminalFrame, OnlyWhatChangedIsSent) {
   EXPECT_LT(change.size(), 64u) << "a countdown step sends a few dozen bytes";
 }
 
+TEST(TerminalFrame, AScreenIsWhollyNewWhenMoreThanAQuarterOfItsCellsChange) {
+  const host::TerminalFrame blank = host::composeFrame(MonoWith({}), true, nullptr);
+  const auto withCells = [](int count, std::uint16_t value) {
+    MonoWith adapter({});
+    for (int cell = 0; cell < count; ++cell) adapter.writeWord(static_cast<std::size_t>(cell) * 2, value);
+    return host::composeFrame(adapter, true, nullptr);
+  };
+  struct Case {
+    const char* what;
+    host::TerminalFrame after;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"the same screen", blank, false},
+      {"a countdown step", withCells(2, 0x0739), false},
+      {"a quarter of the cells", withCells(500, 0x0741), false},
+      {"one more than a quarter", withCells(501, 0x0741), true},
+      {"only the colours of most cells", withCells(1500, 0x7020), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(host::wholeScreenChanges(blank, c.after), c.whole) << c.what;
+  host::TerminalFrame doubleWidth = blank;
+  doubleWidth.doubleWidth = true;
+  EXPECT_TRUE(host::wholeScreenChanges(blank, doubleWidth)) << "single-width lines to double-width ones";
+}
+
 // Cell 24 * 80 + column is on the last row.
 TEST(TerminalFrame, TheLastRowIsEmptyOnlyWhenItHoldsBlanksOfOneColourAndNoCursor) {
   constexpr int kLast = 24 * 80;

@@ -4,6 +4,7 @@
 // the ways to end the program.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <thread>
 
@@ -42,12 +43,15 @@ void makeFirstRunDisks(kt::Disks& disks) {
 
 // kwizzo in a window on the display, with these disks and options.
 struct WindowGame {
-  WindowGame(const kt::XDisplay& display, const kt::Disks& disks, const std::vector<std::string>& options)
+  WindowGame(const kt::XDisplay& display, const kt::Disks& disks, const std::vector<std::string>& options,
+             const std::vector<std::string>& environment = {})
       : log(disks.dir.path() / "window.out"), display_(display) {
     std::vector<std::string> arguments = {KWIZZO_PROGRAM, "--log", "/dev/null", "--drive", "A=" + disks.game.string(),
                                           "--drive", "B=" + disks.questions.string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    game.emplace(arguments, display.environment(), log);
+    std::vector<std::string> env = display.environment();
+    env.insert(env.end(), environment.begin(), environment.end());
+    game.emplace(arguments, env, log);
     window = display.findWindow("Kwizzo", 10s);
   }
   // For a failure's message: whether the game still runs, and what it printed.
@@ -153,11 +157,11 @@ TEST(WindowHost, FullScreenAndBackKeepTheScreenAtFourToThree) {
   WindowGame game(display, disks, {"--adapters", "mono"});
   ASSERT_NE(game.window, 0u) << game.output();
   const host::MonitorColours green = host::monitorColours(host::Monitor::Green);
-  // Three times 320x240 leaves room for a title bar on a screen 900 high.
+  // 720x540, where the monochrome screen is crisp: twice that is too high for a screen 900 high.
   const auto opened = display.geometry(game.window);
   ASSERT_TRUE(opened);
-  EXPECT_EQ(opened->width, 960);
-  EXPECT_EQ(opened->height, 720);
+  EXPECT_EQ(opened->width, 720);
+  EXPECT_EQ(opened->height, 540);
   ASSERT_EQ(kt::waitForShot(display, game.window, title, green, kScreenLimit), "") << "in the window";
 
   const auto waitForSize = [&](int width, int height) {
@@ -174,7 +178,7 @@ TEST(WindowHost, FullScreenAndBackKeepTheScreenAtFourToThree) {
   // 1200x900 in the middle, black bars left and right.
   ASSERT_EQ(kt::waitForShot(display, game.window, title, green, kScreenLimit), "") << "full screen";
   display.type(game.window, "alt+Return");
-  ASSERT_TRUE(waitForSize(960, 720)) << "Alt+Enter: back to the window";
+  ASSERT_TRUE(waitForSize(720, 540)) << "Alt+Enter: back to the window";
   ASSERT_EQ(kt::waitForShot(display, game.window, title, green, kScreenLimit), "") << "back in the window";
 }
 
@@ -344,6 +348,103 @@ TEST(WindowHost, ASecondCopyOnTheSameDisksSaysSoInAWindow) {
   display.requestClose(game.window);
   EXPECT_EQ(game.game->wait(10s), host::kUsageError) << game.output();
   EXPECT_EQ(filesOf(disks), before);
+}
+
+// 16-bit mono samples: a WAV file's, or the raw ones SDL's disk driver writes.
+std::vector<std::int16_t> samplesIn(const kt::fs::path& file, std::size_t header) {
+  const std::string bytes = kt::readFile(file);
+  std::vector<std::int16_t> samples(bytes.size() > header ? (bytes.size() - header) / 2 : 0);
+  std::memcpy(samples.data(), bytes.data() + header, samples.size() * 2);
+  return samples;
+}
+
+std::size_t firstSound(const std::vector<std::int16_t>& samples, std::size_t from) {
+  for (std::size_t i = from; i < samples.size(); ++i) {
+    if (samples[i] != 0) return i;
+  }
+  return samples.size();
+}
+
+// The sounds of a rendering: from a sample that is not silence to the last
+// before 5 ms of silence.
+std::vector<std::pair<std::size_t, std::size_t>> soundsOf(const std::vector<std::int16_t>& samples, std::size_t from) {
+  std::vector<std::pair<std::size_t, std::size_t>> sounds;
+  for (std::size_t at = firstSound(samples, from); at < samples.size();) {
+    std::size_t end = at;
+    for (std::size_t i = at; i < samples.size() && i < end + 240; ++i) {
+      if (samples[i] != 0) end = i + 1;
+    }
+    sounds.emplace_back(at, end);
+    at = firstSound(samples, end);
+  }
+  return sounds;
+}
+
+// With sound on, the title plays eight seconds of notes and noise bursts.
+// What the sound card got (SDL's disk driver writes it to a file) is the
+// script host's WAV of the same run, sound for sound and sample for sample,
+// a fixed latency later; the first sound, played while the card opened, may
+// be heard only in part.
+TEST(WindowHost, TheSoundCardGetsTheScriptHostsWavSampleForSample) {
+  kt::SettingsText settings;
+  settings.sound = 1;
+  kt::Disks disks;
+  kt::makeDisks(disks, settings);
+  const kt::fs::path wav = disks.dir.path() / "title.wav";
+  kt::writeFile(disks.dir.path() / "keys", "");
+  {
+    kt::Spawned script({KWIZZO_PROGRAM, "--keys", (disks.dir.path() / "keys").string(), "--wav", wav.string(),
+                        "--adapters", "mono", "--drive", "A=" + disks.game.string(), "--drive",
+                        "B=" + disks.questions.string()},
+                       {"HOME=" + disks.dir.path().string()}, disks.dir.path() / "script.out");
+    ASSERT_EQ(script.wait(30s), 0) << kt::readFile(disks.dir.path() / "script.out");
+  }
+  const std::vector<std::int16_t> reference = samplesIn(wav, 44);
+  const auto sounds = soundsOf(reference, 0);
+  ASSERT_GE(sounds.size(), 10u) << "the title's notes and bursts";
+
+  const kt::XDisplay display(1280, 1024);
+  ASSERT_TRUE(display.ready()) << display.error();
+  const kt::fs::path card = disks.dir.path() / "card.raw";
+  WindowGame game(display, disks, {"--adapters", "mono"},
+                  {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + card.string()});
+  ASSERT_NE(game.window, 0u) << game.output();
+  // The card plays in real time: wait until it has played the title's last
+  // sound and the silence after it.
+  std::vector<std::int16_t> played;
+  const auto done = [&] {
+    if (!kt::fs::exists(card)) return false;
+    played = samplesIn(card, 0);
+    const auto heard = soundsOf(played, 0);
+    return heard.size() >= sounds.size() && played.size() > heard.back().second + 480;
+  };
+  for (int i = 0; i < 300 && !done(); ++i) std::this_thread::sleep_for(100ms);
+  display.requestClose(game.window);
+  ASSERT_EQ(game.game->wait(10s), 1) << game.output();
+  // Sound for sound after the first, sample for sample (to a step of the
+  // rounding), each at its own place in what the card played.
+  const auto heard = soundsOf(played, 0);
+  const auto list = [](const std::vector<std::pair<std::size_t, std::size_t>>& runs) {
+    std::string out;
+    for (const auto& [from, to] : runs) out += std::to_string(from / 48) + "-" + std::to_string(to / 48) + " ";
+    return out;
+  };
+  ASSERT_EQ(heard.size(), sounds.size()) << "every sound, the first in part: the sounds (ms) " << list(sounds)
+                                         << "; heard " << list(heard);
+  std::string report;
+  for (std::size_t k = 1; k < sounds.size(); ++k) {
+    const auto [start, end] = sounds[k];
+    const auto [at, atEnd] = heard[k];
+    int off = 0;
+    for (std::size_t i = 0; i < end - start && at + i < played.size(); ++i) {
+      off += std::abs(played[at + i] - reference[start + i]) > 1;
+    }
+    if (off > 0 || atEnd - at != end - start) {
+      report += "sound " + std::to_string(k) + " at " + std::to_string(start / 48) + " ms: " + std::to_string(off) +
+                " samples differ, " + std::to_string(atEnd - at) + " samples for " + std::to_string(end - start) + "; ";
+    }
+  }
+  EXPECT_EQ(report, "");
 }
 
 }  // namespace

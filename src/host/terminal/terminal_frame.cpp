@@ -156,6 +156,13 @@ bool lastRowEmpty(const TerminalFrame& frame) {
   return true;
 }
 
+bool wholeScreenChanges(const TerminalFrame& before, const TerminalFrame& after) {
+  if (before.doubleWidth != after.doubleWidth || before.rows != after.rows) return true;
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < after.cells.size(); ++i) changed += before.cells[i] == after.cells[i] ? 0 : 1;
+  return changed * 4 > after.cells.size();
+}
+
 std::string frameUpdate(const TerminalFrame* before, const TerminalFrame& after, ColourDepth depth,
                         FrameOrigin origin) {
   std::string out;

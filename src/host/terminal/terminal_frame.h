@@ -69,6 +69,13 @@ struct FrameOrigin {
 std::string frameUpdate(const TerminalFrame* before, const TerminalFrame& after, ColourDepth depth,
                         FrameOrigin origin = {});
 
+// Whether going from `before` to `after` changes the whole screen (more than
+// a quarter of its cells, as the notice after the monochrome title does, or
+// single-width lines to double-width ones): then the
+// terminal is cleared first, as redrawing the changed cells alone leaves
+// whatever a font drew beyond its cells (big letters in an outline font).
+bool wholeScreenChanges(const TerminalFrame& before, const TerminalFrame& after);
+
 // Takes the cursor to a row and column of the terminal, counted from 0.
 std::string moveTo(int row, int column);
 

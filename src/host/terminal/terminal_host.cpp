@@ -12,6 +12,7 @@
 #include "host/disks.h"
 #include "host/exit_message.h"
 #include "host/log.h"
+#include "host/render/message_band.h"
 #include "host/terminal/terminal_identity.h"
 #include "host/terminal/terminal_probe.h"
 #include "pc/dos_services.h"
@@ -98,6 +99,14 @@ void TerminalHost::probe() {
           (doubleWidthLines_ ? "on double-width lines" : "two columns a character"));
 }
 
+std::string TerminalHost::clearScreen() const {
+  std::string out = "\x1B[0m\x1B[2J";
+  if (doubleWidthLines_) {
+    for (int row = 0; row < terminal_.size().rows; ++row) out += moveTo(row, 0) + "\x1B#5";
+  }
+  return out;
+}
+
 std::string TerminalHost::presentPicture(const pc::Adapter& adapter, const TerminalLayout& layout, int terminalRows,
                                          bool everything) {
   std::string out;
@@ -141,6 +150,11 @@ std::string TerminalHost::presentCells(TerminalFrame frame, const TerminalLayout
     shownStatus_.clear();
   }
   frame.rows = std::min(TerminalFrame::kRows, terminalRows - layout.origin.row);
+  if (shown_ && wholeScreenChanges(*shown_, frame)) {
+    out += clearScreen();
+    shown_.reset();
+    shownStatus_.clear();
+  }
   out += frameUpdate(shown_ ? &*shown_ : nullptr, frame, depth_, layout.origin);
   shown_ = frame;
   return out;
@@ -207,10 +221,7 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
     const TerminalLayout layout = layoutFor(size.columns, size.rows);
     if (messageShown_ || everything || shownLayout_ != layout) {
       if (pixels_) out += pixels_->remove();
-      out += "\x1B[0m\x1B[2J";
-      if (doubleWidthLines_) {
-        for (int row = 0; row < size.rows; ++row) out += moveTo(row, 0) + "\x1B#5";
-      }
+      out += clearScreen();
       shown_.reset();
       shownStatus_.clear();
       shownLayout_ = layout;
@@ -221,8 +232,10 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
       if (pictures) {
         out += presentPicture(adapter, layout, size.rows, everything);
       } else {
-        if (!cells) cells = composeCells(adapter, blinkVisible);
-        if (!adapter.present() && !notice_.empty()) writeNotice(*cells);
+        if (!cells) {
+          cells = composeCells(adapter, blinkVisible);
+          if (!adapter.present() && !notice_.empty()) writeNotice(*cells);
+        }
         out += presentCells(std::move(*cells), layout, size.rows);
       }
     }
@@ -301,17 +314,7 @@ void TerminalHost::showNotice(const std::string& notice) {
 
 // The notice in the middle of a screen that shows nothing, in lines of whole words.
 void TerminalHost::writeNotice(TerminalFrame& frame) const {
-  constexpr std::size_t kWidth = 70;
-  std::vector<std::string> lines(1);
-  std::size_t start = 0;
-  while (start < notice_.size()) {
-    std::size_t end = notice_.find(' ', start);
-    if (end == std::string::npos) end = notice_.size();
-    const std::string word = notice_.substr(start, end - start);
-    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > kWidth) lines.emplace_back();
-    lines.back() += (lines.back().empty() ? "" : " ") + word;
-    start = end + 1;
-  }
+  const std::vector<std::string> lines = wrapText(notice_, 70);
   int row = (TerminalFrame::kRows - static_cast<int>(lines.size())) / 2;
   for (const std::string& line : lines) {
     const int column = (TerminalFrame::kColumns - static_cast<int>(line.size())) / 2;

@@ -49,6 +49,8 @@ class TerminalHost : public DisplayAndInput {
  private:
   // Before the first colour screen: asks the terminal what it can draw.
   void probe();
+  // Blanks the whole terminal, its lines single-width again.
+  std::string clearScreen() const;
   std::string presentPicture(const pc::Adapter& adapter, const TerminalLayout& layout, int terminalRows,
                              bool everything);
   TerminalFrame composeCells(const pc::Adapter& adapter, bool blinkVisible);

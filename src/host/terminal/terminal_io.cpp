@@ -28,8 +28,14 @@ int gPipe[2] = {-1, -1};
 volatile sig_atomic_t gResized = 0;
 volatile sig_atomic_t gResumed = 0;
 
-constexpr char kEnter[] = "\x1B[?1049h\x1B[?7l\x1B[?25l\x1B[0m\x1B[2J";
-constexpr char kLeave[] = "\x0F\x1B[0m\x1B[0 q\x1B[?25h\x1B[?7h\x1B[?1049l";
+// While the game runs: the alternate screen, no line wrap, no cursor, and
+// xterm's Meta key sending Esc before the key (its own default sends Alt-a as
+// the 8-bit character, which no key of the PC types), its setting saved.
+constexpr char kEnter[] = "\x1B[?1049h\x1B[?7l\x1B[?25l\x1B[?1036s\x1B[?1036h\x1B[0m\x1B[2J";
+// And back: the rows the game used cleared first, for a terminal (GNU screen
+// unless told `altscreen on`, the Linux console) that has no alternate
+// screen and would keep them under the shell's prompt.
+constexpr char kLeave[] = "\x0F\x1B[0m\x1B[H\x1B[2J\x1B[0 q\x1B[?25h\x1B[?7h\x1B[?1036r\x1B[?1049l";
 // Plain lines (for a screen reader) keep the terminal's own screen and cursor.
 std::atomic<bool> gPlainLines = false;
 

@@ -12,6 +12,19 @@ Module.preRun.push(function () {
       removeRunDependency('kwizzo-disks');
       return;
     }
+    // Every write to IndexedDB goes through here: the game's own (each fsync
+    // of a save writes the disks back, and the game waits for it) and the
+    // page's, so that the page knows while one runs, and a tab that has let
+    // the disks go writes nothing more (its game waits for good).
+    var syncDisks = IDBFS.syncfs;
+    IDBFS.syncfs = function (mount, populate, callback) {
+      if (populate) return syncDisks(mount, populate, callback);
+      if (!Module.kwizzoPage.writeStarting()) return undefined;
+      return syncDisks(mount, populate, function (error) {
+        Module.kwizzoPage.writeEnded(error);
+        callback(error);
+      });
+    };
     FS.mount(IDBFS, {}, '/disks');
     FS.syncfs(true, function (error) {
       if (error) Module.kwizzoPage.storageFailed('cannot read the disks kept in this browser: ' + error);

@@ -140,48 +140,55 @@
     if (audio.master) audio.master.gain.value = audio.muted ? 0 : 1;
   });
 
-  // ---- The disks: written back to the browser's storage after each save, in
-  // one IndexedDB transaction, so that a save is there whole or not at all. The
-  // write-back starts when the game next waits: the files one save writes
-  // (each through a temporary file) are all in place by then.
-  let writing = false;
-  let writeAgain = false;
+  // ---- The disks: written back to the browser's storage at each fsync of a
+  // save (the game waits for that), and by the page after each save. A
+  // write-back is one IndexedDB transaction, so that it is there whole or not
+  // at all. The page's own starts when the game next waits: the files one save
+  // writes (each through a temporary file) are all in place by then.
+  let writesRunning = 0;
   let writeQueued = false;
   let resetting = false;
   let whenWritten = [];  // what waits for the write-backs to end
   function writeBack() {
-    if (resetting || api.stopped || !disksKept) return;
-    if (writing) {
-      writeAgain = true;
-      return;
-    }
-    if (writeQueued) return;
+    if (resetting || api.stopped || !disksKept || writeQueued) return;
     writeQueued = true;
     api.writing = true;
     setTimeout(() => {
       writeQueued = false;
-      writing = true;
-      Module.kwizzoDisks.writeBack((error) => {
-        writing = false;
-        if (error) say('The disks could not be kept in this browser: ' + error);
-        else api.saves += 1;
-        if (writeAgain) {
-          writeAgain = false;
-          writeBack();
-          return;
-        }
-        api.writing = false;
-        const waiting = whenWritten;
-        whenWritten = [];
-        for (const then of waiting) then();
-      });
+      Module.kwizzoDisks.writeBack(() => {});
+      if (writesRunning === 0) writesEnded();  // held back: this tab let the disks go
     }, 0);
   }
+  // Closing or leaving the page while a write-back runs would lose that save:
+  // the browser asks first.
+  window.addEventListener('beforeunload', (event) => {
+    if (!api.writing) return undefined;
+    event.preventDefault();
+    event.returnValue = 'A save is still on its way to this browser\'s storage.';  // older browsers need a text
+    return event.returnValue;
+  });
   function afterWriteBack(then) {
     if (api.writing) whenWritten.push(then);
     else then();
   }
-
+  function writeStarting() {
+    if (api.stopped) return false;
+    writesRunning += 1;
+    api.writing = true;
+    return true;
+  }
+  function writeEnded(error) {
+    writesRunning -= 1;
+    if (error) say('The disks could not be kept in this browser: ' + error);
+    else api.saves += 1;
+    if (writesRunning === 0 && !writeQueued) writesEnded();
+  }
+  function writesEnded() {
+    api.writing = false;
+    const waiting = whenWritten;
+    whenWritten = [];
+    for (const then of waiting) then();
+  }
   // ---- One tab at a time: the page holds the disks with a Web Lock for as
   // long as it is open. Another tab of this browser asks for them; the tab
   // that has them stops its game, lets its last write-back end, and lets go.
@@ -511,6 +518,8 @@
       }, milliseconds);
     },
     whenDisksHeld,
+    writeStarting,
+    writeEnded,
     frame(rgba, width, height) {
       if (source.width !== width || source.height !== height) {
         source.width = width;

@@ -1,0 +1,69 @@
+// The terminal host as a real terminal sees it, in a pseudo-terminal: what it
+// sets in the terminal while the game runs and gives back on every way out,
+// and how it clears the screen between wholly different screens.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "scenario_support.h"
+#include "terminal_pty.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+kt::PtyOptions monoGame(const kt::Disks& disks) {
+  kt::PtyOptions options;
+  options.arguments = {"--host", "terminal", "--adapters", "mono", "--log", "/dev/null",
+                       "--drive", "A=" + disks.game.string(), "--drive", "B=" + disks.questions.string()};
+  return options;
+}
+
+TEST(TerminalSession, AWhollyNewScreenIsDrawnOnACleanedTerminal) {
+  kt::Disks disks;
+  kt::makeDisks(disks, kt::monoSettings());
+  kt::PtySession session(KWIZZO_PROGRAM, monoGame(disks));
+  ASSERT_NE(session.waitFor("Hi-Score ->").time_since_epoch().count(), 0);
+  const std::size_t title = session.bytes();
+  // Space, until the title takes it: it throws away the keys that come while it draws.
+  bool notice = false;
+  for (int tries = 0; tries < 120 && !notice; ++tries) {
+    session.type(" ");
+    notice = session.waitFor("Note", title, 500ms).time_since_epoch().count() != 0;
+  }
+  ASSERT_TRUE(notice);
+  const std::string output = session.output();
+  EXPECT_LT(output.find("\x1b[2J", title), output.find("Note", title))
+      << "the title's big letters are cleared away before the notice, not overwritten";
+}
+
+TEST(TerminalSession, XtermsMetaSendsEscWhileTheGameRunsAndIsGivenBackOnEveryWayOut) {
+  constexpr char kSet[] = "\x1b[?1036s\x1b[?1036h";  // saved, then set
+  constexpr char kRestored[] = "\x1b[?1036r";
+  kt::Disks disks;
+  kt::makeDisks(disks, kt::monoSettings());
+  kt::PtySession session(KWIZZO_PROGRAM, monoGame(disks));
+  ASSERT_NE(session.waitFor(kSet).time_since_epoch().count(), 0);
+  ASSERT_NE(session.waitFor("Hi-Score ->").time_since_epoch().count(), 0);
+
+  // Ctrl-Z: given back before the game stops; set again when it goes on.
+  const std::size_t beforeSuspend = session.bytes();
+  session.type("\x1a");
+  ASSERT_NE(session.waitFor(kRestored, beforeSuspend).time_since_epoch().count(), 0);
+  const std::string suspended = session.output();
+  const std::size_t restored = suspended.find(kRestored, beforeSuspend);
+  EXPECT_NE(suspended.find("\x1b[2J", beforeSuspend), std::string::npos) << "the rows the game used are cleared";
+  EXPECT_LT(suspended.find("\x1b[2J", beforeSuspend), suspended.find("\x1b[?1049l", beforeSuspend))
+      << "before the alternate screen is left, for a terminal that has none";
+  ::kill(session.pid(), SIGCONT);
+  ASSERT_NE(session.waitFor(kSet, restored).time_since_epoch().count(), 0) << "set again after fg";
+
+  // Ctrl-C: the game ends and the terminal has its own setting again.
+  const std::size_t beforeEnd = session.bytes();
+  session.type("\x03");
+  ASSERT_NE(session.waitFor(kRestored, beforeEnd).time_since_epoch().count(), 0);
+  EXPECT_EQ(session.waitForExit(std::chrono::seconds(60)), 1) << "Ctrl-Break ended the program";
+  const std::string ended = session.output();
+  EXPECT_GT(ended.rfind(kRestored), ended.rfind(kSet)) << "nothing set it again";
+}
+
+}  // namespace
