@@ -2,7 +2,9 @@
 // and read back with capture-pane, against the script host's screens for the
 // same keys; and the terminal given back after the game is killed.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,6 +265,56 @@ struct MonoGame {
     kt::writeFile(script, command + "\nsleep 30\n");
   }
 };
+
+// The sound card opens on a thread of its own, and it may still be opening when
+// the player quits. What the sound system says meanwhile goes where the game's
+// standard error went while it played, never onto the terminal it gave back.
+// ALSA's configuration is a pipe here, so that the opening waits in the middle
+// until the test has seen the game leave its screen.
+TEST(TerminalHost, WhatTheSoundSaysWhileTheGameEndsStaysOffTheTerminal) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const MonoGame game;
+  const kt::fs::path pipe = game.disks.dir.path() / "alsa.conf";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string script = (game.disks.dir.path() / "alsa.sh").string();
+  kt::writeFile(script, "ALSA_CONFIG_PATH=" + pipe.string() + " SDL_AUDIODRIVER=alsa " + game.command +
+                            "\necho game-ended-$?\nsleep 30\n");
+  Tmux tmux("sh " + script);
+  ASSERT_TRUE(paneShows(tmux, "Hit Spacebar to begin"));
+  // A writer opens without waiting only once the sound system reads the pipe;
+  // held open, the pipe keeps it waiting for the rest of its configuration.
+  const auto writer = [&pipe] { return ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK); };
+  int held = -1;
+  for (const auto end = std::chrono::steady_clock::now() + 30s; held < 0 && std::chrono::steady_clock::now() < end;) {
+    held = writer();
+    if (held < 0) std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_GE(held, 0) << "the sound system reads ALSA's configuration";
+
+  tmux.keys("C-c");  // Ctrl-Break: the game ends at once
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  while (tmux.format("#{alternate_on}") != "0" && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_EQ(tmux.format("#{alternate_on}"), "0") << "the game has given the terminal back";
+  // Now a configuration that ALSA complains of, as often as it reads it, until the game is gone.
+  const auto complain = [](int fd) {
+    const std::string wrong = "not a configuration {\n";
+    EXPECT_EQ(::write(fd, wrong.data(), wrong.size()), static_cast<ssize_t>(wrong.size()));
+    ::close(fd);
+  };
+  const auto shows = [&tmux](const std::string& text) {
+    const auto rows = tmux.rows();
+    return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return row.find(text) != row.npos; });
+  };
+  complain(held);
+  while (!shows("game-ended-") && std::chrono::steady_clock::now() < end) {
+    if (const int fd = writer(); fd >= 0) complain(fd);
+    std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_TRUE(shows("game-ended-1")) << "Ctrl-Break ended the game";
+  for (const std::string& row : tmux.rows()) EXPECT_EQ(row.find("ALSA"), std::string::npos) << row;
+}
 
 TEST(TerminalHost, InALargerTerminalTheGameSitsInTheMiddle) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";

@@ -66,6 +66,8 @@ class TerminalRun : public InteractiveHost {
   SpeakerSink* sound() override { return &audio_; }
   void close() override {
     host_.close();
+    // A sound card still opening says what it says into the aside too.
+    audio_.close();
     errorAside_.restore();
   }
   // On the real terminal, where it stays readable, whatever standard error is.
