@@ -49,6 +49,10 @@ TerminalHost::TerminalHost(TerminalIo& terminal, TerminalSettings settings)
       decoder_(settings_.environment.term.rfind("rxvt", 0) == 0),
       depth_(colourDepthFromEnvironment(std::getenv("COLORTERM"), settings_.environment.term.c_str())) {
   if (settings_.charset == Charset::Ascii) terminal_.write(kLineDrawingSet);
+  // Whether it has the kitty keyboard protocol: a terminal that has it answers
+  // among the keys (KeyDecoder::keyboardFlags), one that has not says nothing.
+  const std::string& term = settings_.environment.term;
+  if (!term.empty() && term != "dumb" && term != "linux") terminal_.write("\x1B[?u");
 }
 
 std::string TerminalHost::statusLine(pc::Machine& machine) const {
@@ -94,6 +98,7 @@ void TerminalHost::probe() {
   protocol_ = drawing.pictures;
   doubleWidthLines_ = drawing.doubleWidthLines;
   cellSize_px_ = answers.cellSize_px;
+  if (answers.keyboardFlags) terminal_.useKittyKeys();  // its answer came among the probe's
   logLine(std::string("terminal: ") + familyName(drawing.family) + (answers.version ? " (" + *answers.version + ")" : "") +
           ", colour pictures in " + protocolName(protocol_) + ", 40-column text " +
           (doubleWidthLines_ ? "on double-width lines" : "two columns a character"));
@@ -247,6 +252,7 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
 void TerminalHost::decode(std::string_view bytes, std::vector<HostEvent>& events) {
   std::vector<TerminalInput> keys;
   decoder_.feed(bytes, keys);
+  if (decoder_.keyboardFlags()) terminal_.useKittyKeys();
   escapeSince_ = decoder_.waiting() ? std::optional(WallClock::now()) : std::nullopt;
   typeOn(keyboard_, keys, events);
 }

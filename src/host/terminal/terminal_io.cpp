@@ -27,6 +27,12 @@ std::atomic<bool> gRaw{false};
 int gPipe[2] = {-1, -1};
 volatile sig_atomic_t gResized = 0;
 volatile sig_atomic_t gResumed = 0;
+// Whether the kitty keyboard protocol's flags were pushed (on the alternate
+// screen, which keeps a stack of its own): popped again on every way out.
+std::atomic<bool> gKittyKeys{false};
+
+constexpr char kKittyKeysOn[] = "\x1B[>1u";  // every key told apart
+constexpr char kKittyKeysOff[] = "\x1B[<u";
 
 // While the game runs: the alternate screen, no line wrap, no cursor, and
 // xterm's Meta key sending Esc before the key (its own default sends Alt-a as
@@ -51,6 +57,7 @@ void writeAll(const char* bytes, std::size_t size) {
 
 void restoreNow() {
   if (!gRaw.exchange(false)) return;
+  if (gKittyKeys) writeAll(kKittyKeysOff, sizeof kKittyKeysOff - 1);
   if (!gPlainLines) writeAll(kLeave, sizeof kLeave - 1);
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSaved);
 }
@@ -68,6 +75,7 @@ bool enterRaw(int when) {
   if (::tcsetattr(STDIN_FILENO, when, &raw) != 0) return false;
   gRaw = true;
   if (!gPlainLines) writeAll(kEnter, sizeof kEnter - 1);
+  if (gKittyKeys) writeAll(kKittyKeysOn, sizeof kKittyKeysOn - 1);
   return true;
 }
 
@@ -145,6 +153,11 @@ bool TerminalIo::open(std::string& error, bool plainLines) {
 }
 
 void TerminalIo::close() { restoreNow(); }
+
+void TerminalIo::useKittyKeys() {
+  if (gKittyKeys.exchange(true)) return;
+  writeAll(kKittyKeysOn, sizeof kKittyKeysOn - 1);
+}
 
 void TerminalIo::write(std::string_view bytes) { writeAll(bytes.data(), bytes.size()); }
 

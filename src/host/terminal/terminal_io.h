@@ -18,6 +18,10 @@ class TerminalIo {
   // Leaves raw mode and the alternate screen; harmless to call twice.
   void close();
 
+  // Asks the terminal for the kitty keyboard protocol's keys (every key told
+  // apart) until the game leaves, around a suspension too.
+  void useKittyKeys();
+
   void write(std::string_view bytes);
   // Columns and rows of the terminal, and its size in pixels where it says (else 0).
   struct Size {

@@ -15,6 +15,7 @@
 #include "host/realtime/run_interactive.h"
 #include "host/render/message_band.h"
 #include "host/render/monitor_colours.h"
+#include "host/window/stray_errors.h"
 #include "host/window/window_host.h"
 
 namespace host {
@@ -30,6 +31,7 @@ bool set(const char* name) {
 
 bool windowUsable() {
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;
+  sendStrayErrorsToLog();
   WindowHost::prepareSdl();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   SDL_Window* probe = WindowHost::videoShows() ? SDL_CreateWindow("Kwizzo", 0, 0, 1, 1, SDL_WINDOW_HIDDEN) : nullptr;
@@ -122,6 +124,7 @@ void showWindowStartError(const HostSettings& settings, const std::string& messa
 }
 
 int runWindowHost(const HostSettings& settings, const pc::MachineConfig& config) {
+  sendStrayErrorsToLog();
   const Monitor monitor = monitorNamed(settings.get("monitor").value_or("green")).value_or(Monitor::Green);
   WindowRun run(monitorColours(monitor), settings.get("speak").has_value());
   if (std::string error; !run.open(error)) {
