@@ -361,7 +361,7 @@ TEST(WindowHost, ASecondCopyOnTheSameDisksSaysSoInAWindow) {
 std::vector<std::int16_t> samplesIn(const kt::fs::path& file, std::size_t header) {
   const std::string bytes = kt::readFile(file);
   std::vector<std::int16_t> samples(bytes.size() > header ? (bytes.size() - header) / 2 : 0);
-  std::memcpy(samples.data(), bytes.data() + header, samples.size() * 2);
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data() + header, samples.size() * 2);  // none yet: no copy from nothing
   return samples;
 }
 
