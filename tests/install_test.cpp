@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "test_support.h"
 
@@ -105,25 +106,50 @@ TEST(Install, ProgramsDisksManPagesAndTheDesktopEntry) {
 
 // scripts/apt-install.sh against a package manager of stubs: dpkg-query
 // gives each package's state from a file, apt-get writes what it was asked
-// into a log (and fails when told to), and the user is root.
+// into a log (and fails when told to), and the user is root, or someone else
+// with sudo or without it. Nothing but the stubs is on the PATH, so that the
+// machine's own apt-get and sudo are out of reach.
+enum class User { Root, WithSudo, WithoutSudo };
+
+void writeStub(const kt::fs::path& bin, const char* name, const std::string& body) {
+  kt::writeFile(bin / name, "#!/bin/sh\n" + body);
+  kt::fs::permissions(bin / name, kt::fs::perms::owner_all);
+}
+
+// dpkg-query -W -f=FORMAT PACKAGE, the state from lines "package=state" of a
+// file, in the shell alone (there is no grep on the stubs' PATH).
+std::string dpkgQueryStub(const kt::fs::path& states) {
+  return "while IFS='=' read -r name state; do\n  [ \"$name\" = \"$3\" ] || continue\n"
+         "  [ -n \"$state\" ] || exit 1\n  printf '%s' \"$state\"\n  exit 0\ndone < " +
+         states.string() + "\nexit 1\n";
+}
+
 struct AptCase {
   const char* what;
   std::vector<std::pair<std::string, std::string>> states;  // package, dpkg's status ("" for unknown)
+  User user;
   bool aptFails;
   int status;
   std::string installed;  // the packages apt-get is asked to install ("" when it is not called)
+  std::string says;       // what the output must say ("" for nothing in particular)
 };
 
 TEST(AptInstall, InstallsOnlyWhatIsMissingAndWaitsForTheLock) {
   const AptCase cases[] = {
-      {"all there", {{"tmux", "install ok installed"}, {"cmake", "hold ok installed"}}, false, 0, ""},
+      {"all there", {{"tmux", "install ok installed"}, {"cmake", "hold ok installed"}}, User::Root, false, 0, "", ""},
       {"triggers still to run count as there",
-       {{"tmux", "install ok triggers-pending"}, {"cmake", "install ok triggers-awaited"}}, false, 0, ""},
-      {"one missing", {{"tmux", "install ok installed"}, {"cmake", ""}}, false, 0, "cmake"},
+       {{"tmux", "install ok triggers-pending"}, {"cmake", "install ok triggers-awaited"}}, User::Root, false, 0, "", ""},
+      {"one missing", {{"tmux", "install ok installed"}, {"cmake", ""}}, User::Root, false, 0, "cmake",
+       "Test needs these Debian packages: cmake\n"},
       {"removed, or half there",
        {{"tmux", "deinstall ok config-files"}, {"cmake", "install ok half-configured"}, {"make", "install ok unpacked"}},
-       false, 0, "tmux cmake make"},
-      {"apt-get fails", {{"cmake", ""}}, true, 100, "cmake"},
+       User::Root, false, 0, "tmux cmake make", ""},
+      {"apt-get fails", {{"cmake", ""}}, User::Root, true, 100, "cmake", ""},
+      {"not root: through sudo", {{"cmake", ""}, {"make", ""}}, User::WithSudo, false, 0, "cmake make",
+       "Installing them with sudo.\n"},
+      {"not root, no sudo: says what to do as root and fails", {{"cmake", ""}, {"make", ""}}, User::WithoutSudo, false,
+       1, "", "Please install them as root: apt-get install cmake make\n"},
+      {"not root, no sudo, nothing missing", {{"cmake", "install ok installed"}}, User::WithoutSudo, false, 0, "", ""},
   };
   for (const AptCase& c : cases) {
     const kt::TempDir dir;
@@ -136,29 +162,57 @@ TEST(AptInstall, InstallsOnlyWhatIsMissingAndWaitsForTheLock) {
     }
     kt::writeFile(dir.path() / "states", states);
     const std::string log = (dir.path() / "apt.log").string();
-    const auto stub = [&bin](const char* name, const std::string& body) {
-      kt::writeFile(bin / name, "#!/bin/sh\n" + body);
-      kt::fs::permissions(bin / name, kt::fs::perms::owner_all);
-    };
-    // dpkg-query -W -f=FORMAT PACKAGE
-    stub("dpkg-query", "line=$(grep \"^$3=\" " + (dir.path() / "states").string() +
-                           ") || exit 1\nstate=${line#*=}\n[ -n \"$state\" ] || exit 1\nprintf '%s' \"$state\"\n");
-    stub("apt-get", "echo \"$*\" >> " + log + "\n" + (c.aptFails ? "exit 100\n" : "exit 0\n"));
-    stub("id", "echo 0\n");
-    const std::string command = "PATH=" + bin.string() + ":$PATH sh " KWIZZO_SOURCE_DIR "/scripts/apt-install.sh Test" +
+    const auto stub = [&bin](const char* name, const std::string& body) { writeStub(bin, name, body); };
+    stub("dpkg-query", dpkgQueryStub(dir.path() / "states"));
+    stub("apt-get", "echo \"apt-get $*\" >> " + log + "\n" + (c.aptFails ? "exit 100\n" : "exit 0\n"));
+    stub("id", c.user == User::Root ? "echo 0\n" : "echo 1000\n");
+    if (c.user == User::WithSudo) stub("sudo", "printf 'sudo ' >> " + log + "\nexec \"$@\"\n");
+    const std::string command = "PATH=" + bin.string() + " /bin/sh " KWIZZO_SOURCE_DIR "/scripts/apt-install.sh Test" +
                                 packages + " >" + (dir.path() / "out").string() + " 2>&1";
     EXPECT_EQ(shell(command), c.status) << c.what << ": " << kt::readFile(dir.path() / "out");
+    const std::string out = kt::readFile(dir.path() / "out");
+    if (!c.says.empty()) {
+      EXPECT_NE(out.find(c.says), std::string::npos) << c.what << ": " << out;
+    }
     const std::string asked = kt::fs::exists(log) ? kt::readFile(log) : "";
     if (c.installed.empty()) {
       EXPECT_EQ(asked, "") << c.what << ": apt-get is not called";
       continue;
     }
-    EXPECT_NE(asked.find("-o DPkg::Lock::Timeout=600 update"), std::string::npos) << c.what << ": " << asked;
+    const std::string aptGet = std::string(c.user == User::WithSudo ? "sudo " : "") + "apt-get ";
+    EXPECT_NE(asked.find(aptGet + "-o DPkg::Lock::Timeout=600 update"), std::string::npos) << c.what << ": " << asked;
     if (c.aptFails) continue;  // the failed update ends it, with apt-get's status
-    EXPECT_NE(asked.find("-o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends " + c.installed + "\n"),
+    EXPECT_NE(asked.find(aptGet + "-o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends " + c.installed +
+                         "\n"),
               std::string::npos)
         << c.what << ": " << asked;
   }
+}
+
+// On a fresh machine there is no make to run `make play` with: the README sends
+// the newcomer to scripts/install-deps.sh first, which must run without make
+// and install it with the compiler and cmake.
+TEST(AptInstall, TheFirstStepOnAFreshMachineRunsWithoutMakeAndInstallsIt) {
+  const kt::TempDir dir;
+  const kt::fs::path bin = dir.folder("bin");
+  kt::writeFile(dir.path() / "states", "");  // nothing installed
+  const std::string log = (dir.path() / "apt.log").string();
+  writeStub(bin, "dpkg-query", dpkgQueryStub(dir.path() / "states"));
+  writeStub(bin, "apt-get", "echo \"apt-get $*\" >> " + log + "\n");
+  writeStub(bin, "id", "echo 0\n");
+  writeStub(bin, "dirname", "case \"$1\" in */*) printf '%s\\n' \"${1%/*}\" ;; *) echo . ;; esac\n");
+  const kt::fs::path out = dir.path() / "out";
+  ASSERT_EQ(shell("PATH=" + bin.string() + " " KWIZZO_SOURCE_DIR "/scripts/install-deps.sh >" + out.string() + " 2>&1"),
+            0)
+      << kt::readFile(out);
+  const std::string asked = kt::readFile(log);
+  const std::string install = "install -y -qq --no-install-recommends ";
+  const std::size_t at = asked.find(install);
+  ASSERT_NE(at, std::string::npos) << asked;
+  std::set<std::string> packages;
+  std::istringstream words(asked.substr(at + install.size()));
+  for (std::string word; words >> word;) packages.insert(word);
+  for (const char* needed : {"make", "cmake", "g++"}) EXPECT_EQ(packages.count(needed), 1u) << needed << " in " << asked;
 }
 
 }  // namespace

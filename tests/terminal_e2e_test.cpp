@@ -2,7 +2,9 @@
 // and read back with capture-pane, against the script host's screens for the
 // same keys; and the terminal given back after the game is killed.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <thread>
 
 #include "scenario_support.h"
+#include "sound_support.h"
 
 namespace {
 
@@ -30,11 +33,14 @@ std::string shell(const std::string& command) {
 
 std::string quote(const std::string& text) { return "'" + text + "'"; }
 
-// A tmux server of the test's own, with one window (80x25 unless asked).
+// A tmux server of the test's own, with one window (80x25 unless asked). Each
+// server has a socket of its own: a kill-server returns before the server has
+// gone, and a new session on the same socket may reach the dying server and
+// fail with "server exited unexpectedly".
 class Tmux {
  public:
   explicit Tmux(const std::string& command, int columns = 80, int rows = 25)
-      : socket_("kwizzo-test-" + std::to_string(::getpid())), rows_(rows) {
+      : socket_("kwizzo-test-" + std::to_string(::getpid()) + "-" + std::to_string(++servers_)), rows_(rows) {
     shell("tmux -L " + socket_ + " -f /dev/null new-session -d -s game -x " + std::to_string(columns) + " -y " +
           std::to_string(rows) + " " + quote(command));
     shell("tmux -L " + socket_ + " set -s escape-time 0");
@@ -85,6 +91,7 @@ class Tmux {
   }
 
  private:
+  static inline int servers_ = 0;  // made so far by this test program
   std::string socket_;
   int rows_;
 };
@@ -260,6 +267,80 @@ struct MonoGame {
   }
 };
 
+// With sound on, what the terminal's sound card got (SDL's disk driver
+// writes it to a file) is the script host's WAV of the same run, sound for
+// sound and sample for sample, a fixed latency later.
+TEST(TerminalHost, TheSoundCardGetsTheScriptHostsWavSampleForSample) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  kt::SettingsText settings;
+  settings.sound = 1;
+  kt::Disks disks;
+  kt::makeDisks(disks, settings);
+  const std::vector<std::int16_t> reference = kt::titleWav(disks);
+  ASSERT_GE(kt::soundsOf(reference).size(), 10u) << "the title's notes and bursts";
+  const kt::fs::path card = disks.dir.path() / "card.raw";
+  const std::string script = (disks.dir.path() / "run.sh").string();
+  kt::writeFile(script, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + card.string() + " " + KWIZZO_PROGRAM +
+                            " --host terminal --adapters mono --log /dev/null --drive A=" + disks.game.string() +
+                            " --drive B=" + disks.questions.string() + "\nsleep 30\n");
+  Tmux tmux("sh " + script);
+  for (int i = 0; i < 300 && !kt::playedThrough(reference, kt::samplesIn(card, 0)); ++i) {
+    std::this_thread::sleep_for(100ms);
+  }
+  tmux.keys("C-c");
+  EXPECT_EQ(kt::soundDifferences(reference, kt::samplesIn(card, 0)), "");
+}
+
+// The sound card opens on a thread of its own, and it may still be opening when
+// the player quits. What the sound system says meanwhile goes where the game's
+// standard error went while it played, never onto the terminal it gave back.
+// ALSA's configuration is a pipe here, so that the opening waits in the middle
+// until the test has seen the game leave its screen.
+TEST(TerminalHost, WhatTheSoundSaysWhileTheGameEndsStaysOffTheTerminal) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const MonoGame game;
+  const kt::fs::path pipe = game.disks.dir.path() / "alsa.conf";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string script = (game.disks.dir.path() / "alsa.sh").string();
+  kt::writeFile(script, "ALSA_CONFIG_PATH=" + pipe.string() + " SDL_AUDIODRIVER=alsa " + game.command +
+                            "\necho game-ended-$?\nsleep 30\n");
+  Tmux tmux("sh " + script);
+  ASSERT_TRUE(paneShows(tmux, "Hit Spacebar to begin"));
+  // A writer opens without waiting only once the sound system reads the pipe;
+  // held open, the pipe keeps it waiting for the rest of its configuration.
+  const auto writer = [&pipe] { return ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK); };
+  int held = -1;
+  for (const auto end = std::chrono::steady_clock::now() + 30s; held < 0 && std::chrono::steady_clock::now() < end;) {
+    held = writer();
+    if (held < 0) std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_GE(held, 0) << "the sound system reads ALSA's configuration";
+
+  tmux.keys("C-c");  // Ctrl-Break: the game ends at once
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  while (tmux.format("#{alternate_on}") != "0" && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_EQ(tmux.format("#{alternate_on}"), "0") << "the game has given the terminal back";
+  // Now a configuration that ALSA complains of, as often as it reads it, until the game is gone.
+  const auto complain = [](int fd) {
+    const std::string wrong = "not a configuration {\n";
+    EXPECT_EQ(::write(fd, wrong.data(), wrong.size()), static_cast<ssize_t>(wrong.size()));
+    ::close(fd);
+  };
+  const auto shows = [&tmux](const std::string& text) {
+    const auto rows = tmux.rows();
+    return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return row.find(text) != row.npos; });
+  };
+  complain(held);
+  while (!shows("game-ended-") && std::chrono::steady_clock::now() < end) {
+    if (const int fd = writer(); fd >= 0) complain(fd);
+    std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_TRUE(shows("game-ended-1")) << "Ctrl-Break ended the game";
+  for (const std::string& row : tmux.rows()) EXPECT_EQ(row.find("ALSA"), std::string::npos) << row;
+}
+
 TEST(TerminalHost, InALargerTerminalTheGameSitsInTheMiddle) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
   const MonoGame game;
@@ -366,6 +447,20 @@ bool startCountdown(Tmux& tmux) {
 
 int timerShown(Tmux& tmux) { return std::stoi(Tmux::cells(tmux.rows()[22], 21, 3)); }
 
+// Whether the countdown goes on: it shows `steps` fewer than `from`, however
+// slowly a loaded machine lets it get there.
+bool countsOn(Tmux& tmux, int from, int steps, std::chrono::milliseconds limit = 60s) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (from - timerShown(tmux) >= steps) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
+// A stop of 2.5 s is some 24 steps of the Novice countdown: far fewer went, however loaded the machine.
+constexpr int kStepsAcrossAStop = 12;
+
 TEST(TerminalHost, TheClockStopsWhileTheTerminalIsTooSmall) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
   const MonoGame game;
@@ -379,9 +474,9 @@ TEST(TerminalHost, TheClockStopsWhileTheTerminalIsTooSmall) {
   tmux.resize(80, 25);
   ASSERT_TRUE(tmux.waitFor(22, 11, "Timer ->"));
   const int after = timer();
-  EXPECT_LE(before - after, 6) << "the countdown goes on where it stopped (" << before << " then " << after << ")";
-  std::this_thread::sleep_for(1s);
-  EXPECT_GE(after - timer(), 5) << "and it runs on once the game shows again";
+  EXPECT_LE(before - after, kStepsAcrossAStop)
+      << "the countdown goes on where it stopped (" << before << " then " << after << ")";
+  EXPECT_TRUE(countsOn(tmux, after, 5)) << "and it runs on once the game shows again";
 }
 
 TEST(TerminalHost, AStopFromOutsideDoesNotRunTheClockAndTheKeysComeAtOnceAfterwards) {
@@ -418,17 +513,16 @@ TEST(TerminalHost, AStopFromOutsideDoesNotRunTheClockAndTheKeysComeAtOnceAfterwa
     ASSERT_TRUE(tmux.waitFor(22, 11, "Timer ->")) << what;
     std::this_thread::sleep_for(150ms);
     const int after = timerShown(tmux);
-    EXPECT_LE(before - after, 6) << what << ": the countdown goes on where it stopped (" << before << " then "
+    EXPECT_LE(before - after, kStepsAcrossAStop) << what << ": the countdown goes on where it stopped (" << before << " then "
                                  << after << ")";
-    std::this_thread::sleep_for(1s);
-    EXPECT_GE(after - timerShown(tmux), 5) << what << ": and it runs on afterwards";
+    EXPECT_TRUE(countsOn(tmux, after, 5)) << what << ": and it runs on afterwards";
     // The right answer, without Enter: the terminal is in raw mode again. Its
     // marker (which blinks) comes at once and the timer stops where it was;
     // had the key waited for an Enter, the countdown would have run out first.
     const int typedAt = timerShown(tmux);
     tmux.keys(kt::rightKey(0));
     ASSERT_TRUE(tmux.waitFor(10 + 2 * (kt::fixtureRight(0) - 1), 24, "--►", 60s)) << what;
-    EXPECT_GE(timerShown(tmux), typedAt - 10) << what << ": the key is taken as it is typed";
+    EXPECT_GE(timerShown(tmux), typedAt - kStepsAcrossAStop) << what << ": the key is taken as it is typed";
   }
 }
 

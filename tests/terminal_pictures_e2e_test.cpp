@@ -177,13 +177,17 @@ TEST(TerminalPicturesAuto, TheEnvironmentAndTheTerminalsAnswersChooseThePictures
       EXPECT_NE(title.find(c.picture), std::string::npos) << c.what;
     }
     // R: the settings menu, in 40-column text. The title throws away a key
-    // typed before it has finished drawing, as the original did: of two R's
-    // one reaches it however late the title ends (a second that comes after
-    // it goes to the menu's first question, which refuses it).
+    // typed before it has finished drawing, as the original did, and how long
+    // it draws depends on the machine's load: R again until the menu comes (an
+    // R that comes after it goes to the menu's first question, which refuses it).
     const std::size_t before = session.bytes();
-    session.type("rr");
     const std::string heading = c.doubleWidth ? "Configuration Menu" : "C o n f i g u r a t i o n";
-    ASSERT_NE(session.waitFor(heading, before).time_since_epoch().count(), 0) << c.what;
+    bool menuShown = false;
+    for (int attempt = 0; attempt < 60 && !menuShown; ++attempt) {
+      session.type("r");
+      menuShown = session.waitFor(heading, before, std::chrono::seconds(1)).time_since_epoch().count() != 0;
+    }
+    ASSERT_TRUE(menuShown) << c.what;
     const std::string menu = session.output();
     const std::size_t shown = menu.find(heading, before);
     EXPECT_EQ(menu.find("\x1b#6", before) < shown, c.doubleWidth) << c.what;

@@ -66,4 +66,51 @@ TEST(TerminalSession, XtermsMetaSendsEscWhileTheGameRunsAndIsGivenBackOnEveryWay
   EXPECT_GT(ended.rfind(kRestored), ended.rfind(kSet)) << "nothing set it again";
 }
 
+// A terminal that answers like kitty gets its keys told apart (the first flag
+// pushed), and its own flags back (popped) whenever the game leaves the screen.
+TEST(TerminalSession, TheKittyKeyboardProtocolIsUsedWhereTheTerminalHasItAndGivenBackOnEveryWayOut) {
+  constexpr char kPush[] = "\x1b[>1u";
+  constexpr char kPop[] = "\x1b[<u";
+  kt::Disks disks;
+  kt::makeDisks(disks, kt::monoSettings());
+  kt::PtyOptions options = monoGame(disks);
+  options.answers = {{"\x1b[?u", "\x1b[?0u"}};
+  kt::PtySession session(KWIZZO_PROGRAM, options);
+  ASSERT_NE(session.waitFor(kPush).time_since_epoch().count(), 0);
+  ASSERT_NE(session.waitFor("Hi-Score ->").time_since_epoch().count(), 0);
+
+  // Ctrl-Z as the protocol sends it: popped while the alternate screen is still
+  // there (each screen has its own stack), pushed again after fg.
+  const std::size_t beforeSuspend = session.bytes();
+  session.type("\x1b[122;5u");
+  ASSERT_NE(session.waitFor("\x1b[?1049l", beforeSuspend).time_since_epoch().count(), 0);
+  const std::string suspended = session.output();
+  const std::size_t popped = suspended.find(kPop, beforeSuspend);
+  EXPECT_LT(popped, suspended.find("\x1b[?1049l", beforeSuspend));
+  ::kill(session.pid(), SIGCONT);
+  ASSERT_NE(session.waitFor("\x1b[?1049h", popped).time_since_epoch().count(), 0);
+  ASSERT_NE(session.waitFor(kPush, popped).time_since_epoch().count(), 0) << "pushed again after fg";
+  const std::string resumed = session.output();
+  EXPECT_GT(resumed.find(kPush, popped), resumed.find("\x1b[?1049h", popped)) << "on the alternate screen";
+
+  // Ctrl-C as the protocol sends it ends the game, which pops the flags.
+  const std::size_t beforeEnd = session.bytes();
+  session.type("\x1b[99;5u");
+  ASSERT_NE(session.waitFor(kPop, beforeEnd).time_since_epoch().count(), 0);
+  EXPECT_EQ(session.waitForExit(std::chrono::seconds(60)), 1) << "Ctrl-Break ended the program";
+}
+
+TEST(TerminalSession, ATerminalWithoutTheKittyKeyboardProtocolIsNotToldToUseIt) {
+  kt::Disks disks;
+  kt::makeDisks(disks, kt::monoSettings());
+  kt::PtySession session(KWIZZO_PROGRAM, monoGame(disks));
+  ASSERT_NE(session.waitFor("Hi-Score ->").time_since_epoch().count(), 0);
+  session.type("\x03");
+  EXPECT_EQ(session.waitForExit(std::chrono::seconds(60)), 1);
+  const std::string output = session.output();
+  EXPECT_NE(output.find("\x1b[?u"), std::string::npos) << "asked";
+  EXPECT_EQ(output.find("\x1b[>1u"), std::string::npos) << "never pushed";
+  EXPECT_EQ(output.find("\x1b[<u"), std::string::npos) << "never popped";
+}
+
 }  // namespace

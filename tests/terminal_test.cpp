@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/terminal_frame.h"
@@ -85,8 +86,74 @@ TEST(KeyDecoder, BytesBecomeTheWordsOfTheOldKeyboard) {
       {"the terminal's attributes are no key", "\x1b[?62;4;22cq", {word(0x1071)}},
       {"nor the cursor's position", "\x1b[1;40R", {}},
       {"nor its cell size", "\x1b[6;16;8t", {}},
+      // Keys only kitty tells apart, even in its default mode; Alt-Esc as ESC ESC.
+      {"kitty's Ctrl-Pause is Ctrl-Break", "\x1b[57362;5u", {{Kind::CtrlBreak, 0}}},
+      {"kitty's Ctrl-PrtSc", "\x1b[57361;5u", {word(0x7200)}},
+      {"Alt-Esc gives what the PC's Alt-Esc gives: nothing", "\x1b\x1b", {}},
+      {"Alt-Esc then a key", "\x1b\x1bq", {word(0x1071)}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes, c.rxvt), c.keys) << c.what;
+}
+
+// The kitty keyboard protocol with its first flag (every key told apart):
+// the keys other terminals send as other keys are the PC's keys again.
+TEST(KeyDecoder, TheKittyKeyboardProtocolTellsEveryKeyApart) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<HostEvent> keys;
+  };
+  const Case cases[] = {
+      {"Ctrl-1 gives nothing, not 1", "\x1b[49;5u", {}},
+      {"Ctrl-2", "\x1b[50;5u", {word(0x0300)}},
+      {"Ctrl-3 gives nothing, not Esc", "\x1b[51;5u", {}},
+      {"Ctrl-4, -5, -7, -8, -9: nothing", "\x1b[52;5u\x1b[53;5u\x1b[55;5u\x1b[56;5u\x1b[57;5u", {}},
+      {"Ctrl-6", "\x1b[54;5u", {word(0x071E)}},
+      {"Ctrl-minus", "\x1b[45;5u", {word(0x0C1F)}},
+      {"Ctrl-Enter", "\x1b[13;5u", {word(0x1C0A)}},
+      {"Ctrl-Backspace", "\x1b[127;5u", {word(0x0E7F)}},
+      {"Esc without waiting", "\x1b[27u", {word(0x011B)}},
+      {"Alt-Esc", "\x1b[27;3u", {}},
+      {"Alt-a", "\x1b[97;3u", {word(0x1E00)}},
+      {"Ctrl-Shift-a is Ctrl's", "\x1b[97;6u", {word(0x1E01)}},
+      {"Shift-a", "\x1b[97;2u", {word(0x1E41)}},
+      {"Ctrl-c is still Ctrl-Break", "\x1b[99;5u", {{Kind::CtrlBreak, 0}}},
+      {"Ctrl-z still suspends", "\x1b[122;5u", {{Kind::Suspend, 0}}},
+      {"the keypad's minus and star are the keypad's", "\x1b[57412u\x1b[57411u", {word(0x4A2D), word(0x372A)}},
+      {"with Num Lock and Caps Lock reported", "\x1b[97;197u", {word(0x1E01)}},
+      {"an event type after a colon", "\x1b[97;5:1u", {word(0x1E01)}},
+      {"the shifted key after a colon", "\x1b[97:65;2u", {word(0x1E41)}},
+      {"a key the PC lacks", "\x1b[57376u", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
+
+  // What kitty 0.26.5 sent with the first flag pushed, for the keys typed into
+  // it with xdotool (tests/terminals/kitty-keys.txt). The keypad's - and *
+  // still come as text, and so as the main keyboard's.
+  std::ifstream recording(std::string(KWIZZO_SOURCE_DIR) + "/tests/terminals/kitty-keys.txt");
+  std::string line, sent;
+  while (std::getline(recording, line)) {
+    if (line.rfind("answer ", 0) != 0) continue;
+    for (std::size_t i = 7; i < line.size(); ++i) {
+      const bool escape = line.compare(i, 2, "\\e") == 0;
+      sent += escape ? '\x1b' : line[i];
+      if (escape) ++i;
+    }
+  }
+  ASSERT_FALSE(sent.empty()) << "the recording of kitty's keys";
+  EXPECT_EQ(decode(sent), (std::vector<HostEvent>{word(0x0300), word(0x071E), word(0x0C1F), word(0x1C0A),
+                                                  word(0x0E7F), word(0x011B), word(0x1E00), {Kind::CtrlBreak, 0},
+                                                  word(0x7200), word(0x0C2D), word(0x092A), word(0x1E41),
+                                                  {Kind::CtrlBreak, 0}, word(0x1011)}))
+      << "Ctrl-1, Ctrl-3 and Alt-Esc give nothing, as on the PC";
+
+  host::KeyDecoder decoder;
+  std::vector<host::TerminalInput> inputs;
+  EXPECT_EQ(decoder.keyboardFlags(), std::nullopt);
+  decoder.feed("\x1b[?0uq", inputs);
+  EXPECT_EQ(decoder.keyboardFlags(), 0) << "the terminal has the protocol, none of its flags set";
+  ASSERT_EQ(inputs.size(), 1u) << "the answer is no key";
+  EXPECT_EQ(inputs[0].stroke.place, (pc::KeyPlace{0x10}));
 }
 
 TEST(KeyDecoder, ASequenceSplitAcrossReadsWaitsForItsEnd) {

@@ -12,6 +12,7 @@
 #include "host/render/message_band.h"
 #include "host/render/monitor_colours.h"
 #include "scenario_support.h"
+#include "sound_support.h"
 #include "window_support.h"
 
 namespace {
@@ -42,12 +43,15 @@ void makeFirstRunDisks(kt::Disks& disks) {
 
 // kwizzo in a window on the display, with these disks and options.
 struct WindowGame {
-  WindowGame(const kt::XDisplay& display, const kt::Disks& disks, const std::vector<std::string>& options)
+  WindowGame(const kt::XDisplay& display, const kt::Disks& disks, const std::vector<std::string>& options,
+             const std::vector<std::string>& environment = {}, const std::string& logFile = "/dev/null")
       : log(disks.dir.path() / "window.out"), display_(display) {
-    std::vector<std::string> arguments = {KWIZZO_PROGRAM, "--log", "/dev/null", "--drive", "A=" + disks.game.string(),
+    std::vector<std::string> arguments = {KWIZZO_PROGRAM, "--log", logFile, "--drive", "A=" + disks.game.string(),
                                           "--drive", "B=" + disks.questions.string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    game.emplace(arguments, display.environment(), log);
+    std::vector<std::string> env = display.environment();
+    env.insert(env.end(), environment.begin(), environment.end());
+    game.emplace(arguments, env, log);
     window = display.findWindow("Kwizzo", 10s);
   }
   // For a failure's message: whether the game still runs, and what it printed.
@@ -153,11 +157,11 @@ TEST(WindowHost, FullScreenAndBackKeepTheScreenAtFourToThree) {
   WindowGame game(display, disks, {"--adapters", "mono"});
   ASSERT_NE(game.window, 0u) << game.output();
   const host::MonitorColours green = host::monitorColours(host::Monitor::Green);
-  // Three times 320x240 leaves room for a title bar on a screen 900 high.
+  // 720x540, where the monochrome screen is crisp: twice that is too high for a screen 900 high.
   const auto opened = display.geometry(game.window);
   ASSERT_TRUE(opened);
-  EXPECT_EQ(opened->width, 960);
-  EXPECT_EQ(opened->height, 720);
+  EXPECT_EQ(opened->width, 720);
+  EXPECT_EQ(opened->height, 540);
   ASSERT_EQ(kt::waitForShot(display, game.window, title, green, kScreenLimit), "") << "in the window";
 
   const auto waitForSize = [&](int width, int height) {
@@ -174,7 +178,7 @@ TEST(WindowHost, FullScreenAndBackKeepTheScreenAtFourToThree) {
   // 1200x900 in the middle, black bars left and right.
   ASSERT_EQ(kt::waitForShot(display, game.window, title, green, kScreenLimit), "") << "full screen";
   display.type(game.window, "alt+Return");
-  ASSERT_TRUE(waitForSize(960, 720)) << "Alt+Enter: back to the window";
+  ASSERT_TRUE(waitForSize(720, 540)) << "Alt+Enter: back to the window";
   ASSERT_EQ(kt::waitForShot(display, game.window, title, green, kScreenLimit), "") << "back in the window";
 }
 
@@ -275,6 +279,8 @@ constexpr const char* kLeave = ". Press a key or close the window to leave.";
 // A category file that cannot be opened ends the game with its fatal error;
 // the window stays with the game's last screen and, over its bottom rows, the
 // line standard error got, until a key; the exit status stays the program's.
+// What the sound system said on standard error about the card it did not
+// find went to the log instead.
 TEST(WindowHost, AFatalErrorStaysOnTheWindowWithWhyUntilAKey) {
   const std::vector<std::string> keys = {"Space", "Space", "n"};
   std::string keysFile;
@@ -295,7 +301,9 @@ TEST(WindowHost, AFatalErrorStaysOnTheWindowWithWhyUntilAKey) {
   ASSERT_TRUE(display.ready()) << display.error();
   kt::Disks disks;
   disksWithoutCategoryA(disks);
-  WindowGame game(display, disks, {"--adapters", "mono"});
+  const kt::fs::path log = disks.dir.path() / "kwizzo.log";
+  WindowGame game(display, disks, {"--adapters", "mono"}, {"SDL_AUDIODRIVER=alsa", "AUDIODEV=kwizzo_no_such_card"},
+                  log.string());
   ASSERT_NE(game.window, 0u) << game.output();
   const host::MonitorColours green = host::monitorColours(host::Monitor::Green);
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -311,6 +319,9 @@ TEST(WindowHost, AFatalErrorStaysOnTheWindowWithWhyUntilAKey) {
   EXPECT_NE(display.findWindow("Kwizzo", 0ms), 0u) << game.output();
   display.type(game.window, "space");
   EXPECT_EQ(game.game->wait(10s), 3) << game.output();
+  const std::string errors = kt::readFile(game.log);
+  EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
+  EXPECT_NE(kt::readFile(log).find("standard error: ALSA lib"), std::string::npos) << kt::readFile(log);
 }
 
 // A second copy on disks another copy plays on says so in a window until the
@@ -344,6 +355,35 @@ TEST(WindowHost, ASecondCopyOnTheSameDisksSaysSoInAWindow) {
   display.requestClose(game.window);
   EXPECT_EQ(game.game->wait(10s), host::kUsageError) << game.output();
   EXPECT_EQ(filesOf(disks), before);
+}
+
+// With sound on, the title plays eight seconds of notes and noise bursts.
+// What the sound card got (SDL's disk driver writes it to a file) is the
+// script host's WAV of the same run, sound for sound and sample for sample,
+// a fixed latency later; the first sound, played while the card opened, may
+// be heard only in part.
+TEST(WindowHost, TheSoundCardGetsTheScriptHostsWavSampleForSample) {
+  kt::SettingsText settings;
+  settings.sound = 1;
+  kt::Disks disks;
+  kt::makeDisks(disks, settings);
+  const std::vector<std::int16_t> reference = kt::titleWav(disks);
+  ASSERT_GE(kt::soundsOf(reference).size(), 10u) << "the title's notes and bursts";
+
+  const kt::XDisplay display(1280, 1024);
+  ASSERT_TRUE(display.ready()) << display.error();
+  const kt::fs::path card = disks.dir.path() / "card.raw";
+  WindowGame game(display, disks, {"--adapters", "mono"},
+                  {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + card.string()});
+  ASSERT_NE(game.window, 0u) << game.output();
+  // The card plays in real time: wait until it has played the title's last
+  // sound and the silence after it.
+  for (int i = 0; i < 300 && !kt::playedThrough(reference, kt::samplesIn(card, 0)); ++i) {
+    std::this_thread::sleep_for(100ms);
+  }
+  display.requestClose(game.window);
+  ASSERT_EQ(game.game->wait(10s), 1) << game.output();
+  EXPECT_EQ(kt::soundDifferences(reference, kt::samplesIn(card, 0)), "");
 }
 
 }  // namespace

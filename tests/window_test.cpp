@@ -9,16 +9,18 @@
 
 namespace {
 
-TEST(WindowViewport, ANewWindowIsTheLargestWholeMultipleOf320x240ThatFits) {
+// Where the monochrome screen's columns are whole window pixels (a multiple
+// of 720 across) when that fits; else as large as fits.
+TEST(WindowViewport, ANewWindowIsTheLargestCrispSizeThatFitsOrElseTheLargest) {
   struct Case {
     int usableWidth, usableHeight;
     host::WindowSize expected;
   };
   const Case cases[] = {
-      {1280, 1024, {1280, 960}},  {1920, 1080, {1280, 960}}, {1920, 1040, {1280, 960}},
-      {2560, 1440, {1600, 1200}}, {3840, 2160, {2560, 1920}}, {1600, 900, {960, 720}},
-      {1024, 768, {960, 720}},    {800, 600, {640, 480}},     {1280, 527, {320, 240}},
-      {1280, 528, {640, 480}},    {100, 100, {320, 240}},
+      {1280, 1024, {720, 540}},   {1920, 1080, {720, 540}},   {2560, 1440, {1440, 1080}},
+      {3840, 2160, {2160, 1620}}, {1440, 1128, {1440, 1080}}, {1440, 1127, {720, 540}},
+      {720, 588, {720, 540}},     {720, 587, {716, 537}},     {640, 480, {576, 432}},
+      {800, 600, {720, 540}},     {1280, 527, {636, 477}},    {100, 100, {320, 240}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(host::openingWindowSize(c.usableWidth, c.usableHeight), c.expected)

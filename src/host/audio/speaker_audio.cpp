@@ -65,10 +65,14 @@ std::int64_t samplesIn(pc::Nanoseconds time) {
 // ahead of what the game has reached.
 constexpr int kSettlingCallbacks = 4;
 constexpr pc::Nanoseconds kSchedulerMargin = 5 * pc::kMillisecond;
+// On a busy computer the game's thread wakes from its sleeps tens of
+// milliseconds late; what it plays then must still be known in time.
+constexpr pc::Nanoseconds kLeastLatency = 60 * pc::kMillisecond;
 // The asks' average is taken over about this many of them; the offset
 // follows it when they part by more than the tolerance.
 constexpr double kSmoothingAsks = 16.0;
 constexpr pc::Nanoseconds kRetieTolerance = pc::kMillisecond / 2;
+constexpr pc::Nanoseconds kMostLag = pc::kSecond;
 
 }  // namespace
 
@@ -81,7 +85,7 @@ void SpeakerAudio::releaseThreadState() {
 
 pc::Nanoseconds SpeakerAudio::latencyFor(int bufferSamples) {
   const pc::Nanoseconds buffer = SpeakerRenderer::timeOfSample(bufferSamples);
-  return std::max<pc::Nanoseconds>(30 * pc::kMillisecond, 3 * buffer + kSchedulerMargin);
+  return std::max<pc::Nanoseconds>(kLeastLatency, 3 * buffer + kSchedulerMargin);
 }
 
 bool SpeakerAudio::open(std::string& error) {
@@ -170,8 +174,13 @@ void SpeakerAudio::pause(bool paused) {
   setDevicePaused(devicePaused);
 }
 
-bool SpeakerAudio::quietUntil(pc::Nanoseconds until) const {
-  return renderer_.silent() && (changes_.empty() || changes_.front().at >= until);
+std::int64_t SpeakerAudio::quietOffset(std::int64_t target, int count) const {
+  if (!renderer_.silent()) return offset_;
+  // Back is always unheard: the silence is played again. Ahead, as far as
+  // the silence goes: the buffer ends before the next change.
+  if (target <= offset_ || changes_.empty()) return target;
+  const std::int64_t nextChange = samplesIn(changes_.front().at);
+  return std::max(offset_, std::min(target, nextChange - samplesOut_ - count));
 }
 
 std::int64_t SpeakerAudio::offsetAt(WallTime now) const {
@@ -184,11 +193,14 @@ void SpeakerAudio::fill(std::int16_t* samples, int count, WallTime now) {
   const std::lock_guard lock(mutex_);
   const std::int64_t wanted = offsetAt(now);
   // The device has parted from the game's clock when it asks so early that
-  // the buffer would end within the scheduler's margin of the game's present,
-  // or so late that the sound lags by two buffers more (a device held up, a
-  // stop from outside): the offset is set again at once.
+  // the buffer would end within the scheduler's margin of the game's present
+  // (the game's clock moved on after a stop from outside), or so late that the
+  // sound lags by a second (a device held up): the offset is set again at
+  // once. A device whose clock runs slow (SDL's disk driver on a busy
+  // computer plays at 70 to 90% of the wall clock) lags less than that in a
+  // sound, and is tied again in the silence after it.
   const std::int64_t early = samplesIn(latency_ - kSchedulerMargin) - count;
-  const std::int64_t late = 2 * static_cast<std::int64_t>(bufferSamples_) + samplesIn(kSchedulerMargin);
+  const std::int64_t late = samplesIn(kMostLag);
   const auto tie = [&](std::int64_t offset) {
     offset_ = offset;
     smoothed_ = static_cast<double>(offset);
@@ -206,9 +218,8 @@ void SpeakerAudio::fill(std::int16_t* samples, int count, WallTime now) {
       --settling_;
     } else if (wanted < offset_ - early || wanted > offset_ + late) {
       tie(wanted);
-    } else if (const std::int64_t target = std::llround(smoothed_);
-               std::abs(target - offset_) > samplesIn(kRetieTolerance) &&
-               quietUntil(SpeakerRenderer::timeOfSample(samplesOut_ + std::max(offset_, target) + count))) {
+    } else if (const std::int64_t target = quietOffset(std::llround(smoothed_), count);
+               std::abs(target - offset_) > samplesIn(kRetieTolerance)) {
       // A device's clock runs a little fast or slow against the wall clock:
       // while there is nothing to hear, the offset follows the asks' average
       // (their jitter smoothed out), unheard; in the middle of a sound it holds.

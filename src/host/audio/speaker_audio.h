@@ -43,7 +43,8 @@ class SpeakerAudio : public SpeakerSink {
   void close();
 
   // The latency between the game's clock and what the device is asked for:
-  // three of the device's buffers and 5 ms for the scheduler, 30 ms at least.
+  // three of the device's buffers and 5 ms for the scheduler, 60 ms at least
+  // (a busy computer wakes the game late).
   static pc::Nanoseconds latencyFor(int bufferSamples);
   pc::Nanoseconds latency() const { return latency_; }
 
@@ -64,8 +65,9 @@ class SpeakerAudio : public SpeakerSink {
   // that puts wall time `now` at the game's clock less the latency.
   std::int64_t offsetAt(WallTime now) const;
   void setDevicePaused(bool paused);  // holding the lock
-  // Whether the speaker is silent now and nothing changes before `until`.
-  bool quietUntil(pc::Nanoseconds until) const;
+  // The offset nearest `target` that moves only through silence, for the
+  // next `count` samples: the present one while something sounds.
+  std::int64_t quietOffset(std::int64_t target, int count) const;
 
   std::mutex mutex_;
   std::deque<pc::SpeakerChange> changes_;

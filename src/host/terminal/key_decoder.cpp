@@ -1,5 +1,6 @@
 #include "host/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "pc/xt_keyboard.h"
@@ -134,8 +135,97 @@ std::vector<int> parameters(std::string_view text) {
   return out;
 }
 
+// The place of a key as the kitty keyboard protocol numbers it: by the
+// character its key types unshifted, or by the protocol's own numbers for the
+// keys that type none.
+std::optional<KeyPlace> kittyKeyPlace(int code) {
+  switch (code) {
+    case 27: return place::kEsc;
+    case 13: return place::kEnter;
+    case 9: return place::kTab;
+    case 127: case 8: return place::kBackspace;
+    case 32: return place::kSpace;
+    case 57358: return place::kCapsLock;
+    case 57359: return place::kScrollLock;
+    case 57360: return place::kNumLock;
+    case 57361: return place::kPrintScreen;
+    case 57362: return place::kPause;
+    case 57409: return place::kKeypadPoint;
+    case 57410: return place::kKeypadSlash;
+    case 57411: return place::kKeypadStar;
+    case 57412: return place::kKeypadMinus;
+    case 57413: return place::kKeypadPlus;
+    case 57414: return place::kKeypadEnter;
+    case 57417: return place::kKeypad4;
+    case 57418: return place::kKeypad6;
+    case 57419: return place::kKeypad8;
+    case 57420: return place::kKeypad2;
+    case 57421: return place::kKeypad9;
+    case 57422: return place::kKeypad3;
+    case 57423: return place::kKeypad7;
+    case 57424: return place::kKeypad1;
+    case 57425: return place::kKeypad0;
+    case 57426: return place::kKeypadPoint;
+    case 57427: return place::kKeypad5;
+    case 57441: return place::kLeftShift;
+    case 57442: return place::kCtrl;
+    case 57443: return place::kAlt;
+    case 57447: return place::kRightShift;
+    case 57448: return place::kRightCtrl;
+    case 57449: return place::kRightAlt;
+    default: break;
+  }
+  if (code >= 57399 && code <= 57408) {  // the keypad's 0 to 9
+    constexpr KeyPlace kDigits[] = {place::kKeypad0, place::kKeypad1, place::kKeypad2, place::kKeypad3,
+                                    place::kKeypad4, place::kKeypad5, place::kKeypad6, place::kKeypad7,
+                                    place::kKeypad8, place::kKeypad9};
+    return kDigits[code - 57399];
+  }
+  if (code > 32 && code < 127) {
+    if (const auto stroke = pc::strokeForCharacter(static_cast<char>(code)); stroke && !stroke->shift) {
+      return stroke->place;
+    }
+  }
+  return std::nullopt;
+}
+
+// "CSI code ; modifiers u", each field's sub-fields after colons (the
+// shifted key, the event type) aside: a key of the kitty keyboard protocol,
+// which tells apart what the older encodings cannot (Ctrl with a digit,
+// Alt-Esc, Ctrl-Enter, Pause).
+void decodeKittyKey(std::string_view params, std::vector<TerminalInput>& out) {
+  std::vector<int> fields;
+  int value = -1;
+  bool subField = false;
+  for (const char c : params) {
+    if (c == ';') {
+      fields.push_back(value < 0 ? 1 : value);
+      value = -1;
+      subField = false;
+    } else if (c == ':') {
+      subField = true;
+    } else if (!subField && c >= '0' && c <= '9') {
+      value = (value < 0 ? 0 : value * 10) + (c - '0');
+      if (value > 999999) value = 999999;
+    }
+  }
+  fields.push_back(value < 0 ? 1 : value);
+  const int code = fields[0];
+  const Held held = modifierOf(fields.size() > 1 ? ((fields[1] - 1) & 7) + 1 : 1);
+  // The host's own keys keep their meaning: Ctrl-C is Ctrl-Break, Ctrl-Z suspends.
+  if (held.ctrl && !held.alt && !held.shift && (code == 'c' || code == 'z')) {
+    emitHostKey(out, code == 'c' ? TerminalInput::Kind::CtrlBreak : TerminalInput::Kind::Suspend);
+    return;
+  }
+  if (const auto key = kittyKeyPlace(code)) emit(out, *key, held);
+}
+
 void decodeSequence(char introducer, std::string_view params, char final, bool alt, bool rxvt,
                     std::vector<TerminalInput>& out) {
+  if (introducer == '[' && final == 'u') {
+    decodeKittyKey(params, out);
+    return;
+  }
   const std::vector<int> p = parameters(params);
   const bool numbered = final == '~' || final == '^' || final == '$' || final == '@';
   // "ESC [ 1 ; 5 A" carries the modifier second; "ESC O 5 P" carries it alone.
@@ -207,8 +297,11 @@ std::size_t KeyDecoder::decodeFront(std::vector<TerminalInput>& out, bool final)
   if (introducer != '[' && introducer != 'O') {
     const auto next = static_cast<std::uint8_t>(b[1]);
     if (next == kEsc) {
-      decodeByte(kEsc, false, out);
-      return 1;
+      // ESC ESC is Alt-Esc, as the terminals that send Alt as ESC send it,
+      // unless it starts Alt with a key's sequence, which waits for its rest.
+      if (b.size() == 2 && !final) return 0;
+      emit(out, place::kEsc, kAlt);
+      return 2;
     }
     decodeByte(next, true, out);
     return 2;
@@ -225,7 +318,7 @@ std::size_t KeyDecoder::decodeFront(std::vector<TerminalInput>& out, bool final)
   }
   // Digits and semicolons, and the markers ('<' to '?') that only a terminal's answers carry.
   bool answer = false;
-  while (i < b.size() && b[i] >= '0' && b[i] <= '?' && b[i] != ':') {
+  while (i < b.size() && b[i] >= '0' && b[i] <= '?') {
     answer = answer || b[i] >= '<';
     ++i;
   }
@@ -238,7 +331,17 @@ std::size_t KeyDecoder::decodeFront(std::vector<TerminalInput>& out, bool final)
     }
     return b.size();
   }
-  if (!answer) decodeSequence(introducer, std::string_view(b).substr(start + 1, i - start - 1), b[i], alt, rxvt_, out);
+  const std::string_view params = std::string_view(b).substr(start + 1, i - start - 1);
+  if (!answer) {
+    decodeSequence(introducer, params, b[i], alt, rxvt_, out);
+  } else if (introducer == '[' && b[i] == 'u' && !params.empty() && params[0] == '?') {
+    // The terminal's answer to the question whether it has the kitty keyboard protocol.
+    int flags = 0;
+    for (const char c : params.substr(1)) {
+      if (c >= '0' && c <= '9') flags = std::min(flags * 10 + (c - '0'), 9999);
+    }
+    keyboardFlags_ = flags;
+  }
   return i + 1;
 }
 

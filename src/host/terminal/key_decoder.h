@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,8 @@ struct TerminalInput {
 // rxvt send into strokes of the PC's keyboard: CSI and SS3 sequences with
 // modifier parameters, the several Home and End forms, F1 to F10 with Shift,
 // Ctrl and Alt, Shift-Tab, Alt-x as ESC x, Ctrl-2 as NUL. Ctrl-C is Ctrl-Break,
-// Ctrl-Z suspends, F11 redraws and F12 swaps the disks in A: and B:. The
+// Ctrl-Z suspends, F11 redraws and F12 swaps the disks in A: and B:; the
+// kitty keyboard protocol's "CSI code ; modifiers u" for every key. The
 // cursor keys, Home, End, PgUp, PgDn, Ins and Del are the newer keyboards'
 // separate keys. A character no key of the old keyboard types gives nothing,
 // and so does what the terminal answers to the host's questions (its
@@ -40,6 +42,9 @@ class KeyDecoder {
   // No byte came for the escape timeout: what waits is taken as it stands (a lone ESC is Esc).
   void timeout(std::vector<TerminalInput>& out);
   bool waiting() const { return !pending_.empty(); }
+  // The flags of the kitty keyboard protocol, once the terminal has answered
+  // the question whether it has it (CSI ? u).
+  std::optional<int> keyboardFlags() const { return keyboardFlags_; }
 
  private:
   // How many bytes the sequence at the front takes, or 0 when it is unfinished.
@@ -47,6 +52,7 @@ class KeyDecoder {
 
   bool rxvt_;
   std::string pending_;
+  std::optional<int> keyboardFlags_;
 };
 
 // Types each stroke on the keyboard (its modifiers held around the key), or

@@ -11,6 +11,7 @@
 #include "host/log.h"
 #include "host/quote.h"
 #include "host/realtime/run_interactive.h"
+#include "host/terminal/reader_terminal.h"
 #include "host/terminal/terminal_host.h"
 
 namespace host {
@@ -25,6 +26,8 @@ std::string checkPictures(const std::string& value) {
 constexpr std::array kTerminalOptions = {
     HostOption{"pictures", "KIND", "the colour pictures: auto (default), sixel, kitty,\niterm or symbols",
                &checkPictures},
+    HostOption{"reader", nullptr, "plain lines for a screen reader or braille display:\nthe screen's text as it changes, no pictures\n(Ctrl+F11 reads the screen again, Ctrl+F12 the timer)",
+               nullptr, true},
 };
 
 // Standard error goes nowhere while it lives (until restore): what libraries
@@ -63,6 +66,8 @@ class TerminalRun : public InteractiveHost {
   SpeakerSink* sound() override { return &audio_; }
   void close() override {
     host_.close();
+    // A sound card still opening says what it says into the aside too.
+    audio_.close();
     errorAside_.restore();
   }
   // On the real terminal, where it stays readable, whatever standard error is.
@@ -72,6 +77,25 @@ class TerminalRun : public InteractiveHost {
   StandardErrorAside errorAside_;  // first: before the sound starts
   BackgroundAudio audio_;
   TerminalHost host_;
+};
+
+// The terminal's part in a run for a player with a screen reader.
+class ReaderRun : public InteractiveHost {
+ public:
+  explicit ReaderRun(TerminalIo& terminal) : display_(terminal) { audio_.open(); }
+
+  DisplayAndInput& display() override { return display_; }
+  SpeakerSink* sound() override { return &audio_; }
+  void close() override {
+    display_.close();
+    errorAside_.restore();
+  }
+  void showFatalText(const std::string& text) override { display_.writeAfterClose(text); }
+
+ private:
+  StandardErrorAside errorAside_;
+  BackgroundAudio audio_;
+  ReaderTerminal display_;
 };
 
 }  // namespace
@@ -93,11 +117,16 @@ int runTerminalHost(const HostSettings& options, const pc::MachineConfig& config
     logLine(note);
     settings.charset = Charset::Ascii;
   }
+  const bool plainLines = options.get("reader").has_value();
   TerminalIo terminal;
   std::string error;
-  if (!terminal.open(error)) {
+  if (!terminal.open(error, plainLines)) {
     std::cerr << "kwizzo: " << error << "\n";
     return kUsageError;
+  }
+  if (plainLines) {
+    ReaderRun run(terminal);
+    return runInteractive(config, run);
   }
   TerminalRun run(terminal, std::move(settings));
   return runInteractive(config, run);

@@ -12,6 +12,7 @@
 #include "host/disks.h"
 #include "host/exit_message.h"
 #include "host/log.h"
+#include "host/render/message_band.h"
 #include "host/terminal/terminal_identity.h"
 #include "host/terminal/terminal_probe.h"
 #include "pc/dos_services.h"
@@ -48,6 +49,10 @@ TerminalHost::TerminalHost(TerminalIo& terminal, TerminalSettings settings)
       decoder_(settings_.environment.term.rfind("rxvt", 0) == 0),
       depth_(colourDepthFromEnvironment(std::getenv("COLORTERM"), settings_.environment.term.c_str())) {
   if (settings_.charset == Charset::Ascii) terminal_.write(kLineDrawingSet);
+  // Whether it has the kitty keyboard protocol: a terminal that has it answers
+  // among the keys (KeyDecoder::keyboardFlags), one that has not says nothing.
+  const std::string& term = settings_.environment.term;
+  if (!term.empty() && term != "dumb" && term != "linux") terminal_.write("\x1B[?u");
 }
 
 std::string TerminalHost::statusLine(pc::Machine& machine) const {
@@ -93,6 +98,7 @@ void TerminalHost::probe() {
   protocol_ = drawing.pictures;
   doubleWidthLines_ = drawing.doubleWidthLines;
   cellSize_px_ = answers.cellSize_px;
+  if (answers.keyboardFlags) terminal_.useKittyKeys();  // its answer came among the probe's
   logLine(std::string("terminal: ") + familyName(drawing.family) + (answers.version ? " (" + *answers.version + ")" : "") +
           ", colour pictures in " + protocolName(protocol_) + ", 40-column text " +
           (doubleWidthLines_ ? "on double-width lines" : "two columns a character"));
@@ -231,8 +237,10 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
       if (pictures) {
         out += presentPicture(adapter, layout, size.rows, everything);
       } else {
-        if (!cells) cells = composeCells(adapter, blinkVisible);
-        if (!adapter.present() && !notice_.empty()) writeNotice(*cells);
+        if (!cells) {
+          cells = composeCells(adapter, blinkVisible);
+          if (!adapter.present() && !notice_.empty()) writeNotice(*cells);
+        }
         out += presentCells(std::move(*cells), layout, size.rows);
       }
     }
@@ -244,6 +252,7 @@ void TerminalHost::present(pc::Machine& machine, bool blinkVisible, bool everyth
 void TerminalHost::decode(std::string_view bytes, std::vector<HostEvent>& events) {
   std::vector<TerminalInput> keys;
   decoder_.feed(bytes, keys);
+  if (decoder_.keyboardFlags()) terminal_.useKittyKeys();
   escapeSince_ = decoder_.waiting() ? std::optional(WallClock::now()) : std::nullopt;
   typeOn(keyboard_, keys, events);
 }
@@ -311,17 +320,7 @@ void TerminalHost::showNotice(const std::string& notice) {
 
 // The notice in the middle of a screen that shows nothing, in lines of whole words.
 void TerminalHost::writeNotice(TerminalFrame& frame) const {
-  constexpr std::size_t kWidth = 70;
-  std::vector<std::string> lines(1);
-  std::size_t start = 0;
-  while (start < notice_.size()) {
-    std::size_t end = notice_.find(' ', start);
-    if (end == std::string::npos) end = notice_.size();
-    const std::string word = notice_.substr(start, end - start);
-    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > kWidth) lines.emplace_back();
-    lines.back() += (lines.back().empty() ? "" : " ") + word;
-    start = end + 1;
-  }
+  const std::vector<std::string> lines = wrapText(notice_, 70);
   int row = (TerminalFrame::kRows - static_cast<int>(lines.size())) / 2;
   for (const std::string& line : lines) {
     const int column = (TerminalFrame::kColumns - static_cast<int>(line.size())) / 2;

@@ -12,9 +12,15 @@ namespace host {
 class TerminalIo {
  public:
   // Takes over standard input and output; false when they are not a terminal.
-  bool open(std::string& error);
+  // `plainLines`: raw mode only, for a player whose screen reader reads the
+  // lines written one after another (no alternate screen, the cursor kept).
+  bool open(std::string& error, bool plainLines = false);
   // Leaves raw mode and the alternate screen; harmless to call twice.
   void close();
+
+  // Asks the terminal for the kitty keyboard protocol's keys (every key told
+  // apart) until the game leaves, around a suspension too.
+  void useKittyKeys();
 
   void write(std::string_view bytes);
   // Columns and rows of the terminal, and its size in pixels where it says (else 0).

@@ -2,9 +2,12 @@
 
 namespace host {
 
-// The unit of the window's size: the 320x200 screen at 4:3.
+// The smallest window: the 320x200 screen at 4:3.
 inline constexpr int kWindowUnitWidth_px = 320;
 inline constexpr int kWindowUnitHeight_px = 240;
+// The monochrome screen's 720 columns, each dot a whole number of window
+// pixels across: the sizes at which its thin lines stay crisp.
+inline constexpr int kCrispWidth_px = 720;
 // Kept free below the window for its title bar and the desktop's panels.
 inline constexpr int kDecorationHeight_px = 48;
 
@@ -14,8 +17,10 @@ struct WindowSize {
   bool operator==(const WindowSize&) const = default;
 };
 
-// The size a new window opens at: the largest whole multiple of 320x240 that
-// fits the desktop's usable area with room for the title bar; one unit at least.
+// The size a new window opens at, at 4:3 in the desktop's usable area with
+// room for the title bar: the largest whole multiple of 720x540 that fits,
+// where the monochrome screen is crisp; on a desktop too small for that, the
+// largest size that fits; 320x240 at least.
 WindowSize openingWindowSize(int usableWidth_px, int usableHeight_px);
 
 }  // namespace host

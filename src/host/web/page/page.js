@@ -360,6 +360,7 @@
       loaded.push(name);
     }
     event.target.value = '';
+    focusScreen();  // or the next Space opens the file chooser again
     if (loaded.length > 0) writeBack();
     listFiles();
     say((loaded.length ? 'Loaded onto the question disk: ' + loaded.join(', ') + '. ' : '') +
@@ -434,25 +435,48 @@
     else if ($('player').requestFullscreen) $('player').requestFullscreen().catch(() => say('This browser keeps full screen to itself.'));
   }
 
+  // ---- Focus: the game takes the keys only while its screen has the focus
+  // (at the start, and after a click on it). Shift+F11 takes the focus out to
+  // the page's controls (the PC's keyboard has no F11, so the game never asks
+  // for it); there Tab, Shift-Tab, Enter and Space do what they do on any page.
+  function focusScreen() {
+    canvas.focus({ preventScroll: true });
+  }
+  // A control used with the mouse hands the keys back to the game; one used
+  // from the keyboard keeps the focus, so that the next Tab goes on from it.
+  let pointerUsed = false;
+  document.addEventListener('pointerdown', () => { pointerUsed = true; }, true);
+  document.addEventListener('keydown', () => { pointerUsed = false; }, true);
+  function backToScreenAfterPointer() {
+    if (pointerUsed) focusScreen();
+  }
+
   document.addEventListener('keydown', (event) => {
     startSound();
-    const target = event.target;
-    if (target && (target.tagName === 'SELECT' || target.tagName === 'INPUT')) return;
-    if (event.code === 'F11') {
+    if (event.code === 'F11' && !event.shiftKey) {
       event.preventDefault();
       toggleFullScreen();
+      return;
+    }
+    if (event.target !== canvas) return;
+    if (event.code === 'F11') {
+      event.preventDefault();
+      $('controls').querySelector('button').focus();
       return;
     }
     if (sendKey(event.code, true, locks(event))) event.preventDefault();
   });
   document.addEventListener('keyup', (event) => {
-    const target = event.target;
-    if (target && (target.tagName === 'SELECT' || target.tagName === 'INPUT')) return;
+    if (event.target !== canvas) return;
     if (sendKey(event.code, false, locks(event))) event.preventDefault();
   });
-  // Keys let go while the page has no keyboard never come up here.
-  window.addEventListener('blur', () => {
+  // Keys let go while the screen has no focus never come up to the game.
+  canvas.addEventListener('blur', () => {
     if (api.running) Module._kwizzo_web_keys_away();
+  });
+  // After its own click handler (the event bubbles up here last).
+  $('controls').addEventListener('click', (event) => {
+    if (event.target.closest('button, a, summary')) backToScreenAfterPointer();
   });
   document.addEventListener('pointerdown', startSound);
 
@@ -484,7 +508,7 @@
   monitorSelect.addEventListener('change', () => {
     localStorage.setItem('kwizzo-monitor', monitorSelect.value);
     if (api.running) withText(monitorSelect.value, (pointer) => Module._kwizzo_web_set_monitor(pointer));
-    monitorSelect.blur();
+    backToScreenAfterPointer();
     wake();
   });
 
@@ -496,6 +520,7 @@
 
   $('start-again').addEventListener('click', () => {
     $('ended').hidden = true;
+    focusScreen();
     api.ended = null;
     Module._kwizzo_web_restart();
     wake();
@@ -531,6 +556,7 @@
         api.firstFrameAt = performance.now();
         $('loading').hidden = true;
         fitScreen();
+        focusScreen();
         if (window.kwizzoOffline) window.kwizzoOffline.keep(say);
       }
       if (!drawPending) {
@@ -565,6 +591,7 @@
         : programEnded ? ending + ' ' + message.charAt(0).toUpperCase() + message.slice(1) + '.'
         : 'The game cannot start: ' + message;
       $('ended').hidden = false;
+      $('start-again').focus();
       writeBack();
     },
     storageFailed(message) {
