@@ -44,9 +44,9 @@ void makeFirstRunDisks(kt::Disks& disks) {
 // kwizzo in a window on the display, with these disks and options.
 struct WindowGame {
   WindowGame(const kt::XDisplay& display, const kt::Disks& disks, const std::vector<std::string>& options,
-             const std::vector<std::string>& environment = {})
+             const std::vector<std::string>& environment = {}, const std::string& logFile = "/dev/null")
       : log(disks.dir.path() / "window.out"), display_(display) {
-    std::vector<std::string> arguments = {KWIZZO_PROGRAM, "--log", "/dev/null", "--drive", "A=" + disks.game.string(),
+    std::vector<std::string> arguments = {KWIZZO_PROGRAM, "--log", logFile, "--drive", "A=" + disks.game.string(),
                                           "--drive", "B=" + disks.questions.string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
     std::vector<std::string> env = display.environment();
@@ -279,6 +279,8 @@ constexpr const char* kLeave = ". Press a key or close the window to leave.";
 // A category file that cannot be opened ends the game with its fatal error;
 // the window stays with the game's last screen and, over its bottom rows, the
 // line standard error got, until a key; the exit status stays the program's.
+// What the sound system said on standard error about the card it did not
+// find went to the log instead.
 TEST(WindowHost, AFatalErrorStaysOnTheWindowWithWhyUntilAKey) {
   const std::vector<std::string> keys = {"Space", "Space", "n"};
   std::string keysFile;
@@ -299,7 +301,9 @@ TEST(WindowHost, AFatalErrorStaysOnTheWindowWithWhyUntilAKey) {
   ASSERT_TRUE(display.ready()) << display.error();
   kt::Disks disks;
   disksWithoutCategoryA(disks);
-  WindowGame game(display, disks, {"--adapters", "mono"});
+  const kt::fs::path log = disks.dir.path() / "kwizzo.log";
+  WindowGame game(display, disks, {"--adapters", "mono"}, {"SDL_AUDIODRIVER=alsa", "AUDIODEV=kwizzo_no_such_card"},
+                  log.string());
   ASSERT_NE(game.window, 0u) << game.output();
   const host::MonitorColours green = host::monitorColours(host::Monitor::Green);
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -315,6 +319,9 @@ TEST(WindowHost, AFatalErrorStaysOnTheWindowWithWhyUntilAKey) {
   EXPECT_NE(display.findWindow("Kwizzo", 0ms), 0u) << game.output();
   display.type(game.window, "space");
   EXPECT_EQ(game.game->wait(10s), 3) << game.output();
+  const std::string errors = kt::readFile(game.log);
+  EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
+  EXPECT_NE(kt::readFile(log).find("standard error: ALSA lib"), std::string::npos) << kt::readFile(log);
 }
 
 // A second copy on disks another copy plays on says so in a window until the
@@ -354,7 +361,7 @@ TEST(WindowHost, ASecondCopyOnTheSameDisksSaysSoInAWindow) {
 std::vector<std::int16_t> samplesIn(const kt::fs::path& file, std::size_t header) {
   const std::string bytes = kt::readFile(file);
   std::vector<std::int16_t> samples(bytes.size() > header ? (bytes.size() - header) / 2 : 0);
-  std::memcpy(samples.data(), bytes.data() + header, samples.size() * 2);
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data() + header, samples.size() * 2);  // none yet: no copy from nothing
   return samples;
 }
 
