@@ -623,6 +623,7 @@
         $('loading').hidden = true;
         fitScreen();
         focusScreen();
+        if (window.kwizzoOffline) window.kwizzoOffline.keep(say);
       }
       if (!drawPending) {
         drawPending = true;
