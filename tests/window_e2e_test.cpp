@@ -318,7 +318,7 @@ TEST(WindowHost, AFatalErrorStaysOnTheWindowWithWhyUntilAKey) {
   EXPECT_EQ(game.game->wait(0ms), std::nullopt) << "the window waits for the player";
   EXPECT_NE(display.findWindow("Kwizzo", 0ms), 0u) << game.output();
   display.type(game.window, "space");
-  EXPECT_EQ(game.game->wait(10s), 3) << game.output();
+  EXPECT_EQ(game.game->wait(10s), 3) << game.output() << "\nthe log:\n" << kt::readFile(log);
   const std::string errors = kt::readFile(game.log);
   EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
   EXPECT_NE(kt::readFile(log).find("standard error: ALSA lib"), std::string::npos) << kt::readFile(log);

@@ -558,6 +558,7 @@
         $('loading').hidden = true;
         fitScreen();
         focusScreen();
+        if (window.kwizzoOffline) window.kwizzoOffline.keep(say);
       }
       if (!drawPending) {
         drawPending = true;
