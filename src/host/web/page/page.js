@@ -22,6 +22,7 @@
     saves: 0,
     ended: null,
     notice: '',
+    readings: 0,
     screen: document.createElement('canvas'),
   };
   window.kwizzo = api;
@@ -659,6 +660,26 @@
       $('ended').hidden = false;
       $('start-again').focus();
       writeBack();
+    },
+    // What a screen reader should say: a new entry of the live region (a new
+    // screen starts it afresh), its lines on lines of their own.
+    reading(text, interrupt) {
+      const region = $('reader');
+      if (interrupt) region.replaceChildren();
+      const entry = document.createElement('p');
+      entry.textContent = text.split('\n').filter((l) => l !== '').join('\n');
+      region.append(entry);
+      while (region.childElementCount > 12) region.firstElementChild.remove();
+      api.readings += 1;
+    },
+    // The whole screen as text, row by row, for a screen reader to walk.
+    screenText(text) {
+      const copy = $('screen-text');
+      copy.replaceChildren(...text.split('\n').filter((l) => l !== '').map((line) => {
+        const row = document.createElement('p');
+        row.textContent = line;
+        return row;
+      }));
     },
     storageFailed(message) {
       disksKept = false;
