@@ -21,7 +21,13 @@ void SpeakingDisplay::look(pc::Machine& machine, bool awaitingKey) {
   const std::uint64_t generation = machine.shownAdapter().generation();
   if (generation != seenGeneration_) {
     seenGeneration_ = generation;
-    reader_.see(screenRows(machine), machine.now());
+    const std::vector<std::string> rows = screenRows(machine);
+    reader_.see(rows, machine.now());
+    if (copy_) {
+      std::string text;
+      for (const std::string& row : rows) text += row + "\n";
+      if (text != copied_) copy_(copied_ = text);
+    }
   }
   while (const auto reading = reader_.poll(machine.now(), awaitingKey)) {
     std::string text;
