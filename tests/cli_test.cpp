@@ -80,7 +80,8 @@ TEST(KwizzoProgram, HelpListsTheHostsThisBuildHas) {
 
 // Two hosts of a table of its own: what the command line makes of each one's options.
 std::string checkColour(const std::string& value) { return value == "red" || value == "blue" ? "" : "not a colour"; }
-const std::array kPaintOptions = {host::HostOption{"colour", "NAME", "the paint", &checkColour}};
+const std::array kPaintOptions = {host::HostOption{"colour", "NAME", "the paint", &checkColour},
+                                  host::HostOption{"glossy", nullptr, "a switch: no value", nullptr, true}};
 const std::array kTapeOptions = {host::HostOption{"tape", "FILE", "the tape to play", nullptr, true},
                                  host::HostOption{"record", "FILE", "what to record"}};
 bool always() { return true; }
@@ -108,6 +109,8 @@ TEST(KwizzoOptions, EachHostsRowNamesItsOptionsAndTheyGoOnlyWithThatHost) {
       {{"--tape", "t", "--colour", "red"}, nullptr, "--colour is an option of the paint host (--host paint), not of the tape host"},
       {{"--tape", "t", "--host", "paint"}, nullptr, "--tape runs the tape host; it cannot go with --host paint"},
       {{"--host", "window2"}, nullptr, "this build has no 'window2' host; it has paint or tape"},
+      {{"--glossy", "--colour", "red"}, &kPaint, ""},  // a switch takes nothing after it
+      {{"--glossy=yes"}, nullptr, "option '--glossy' takes no value"},
   };
   for (const Case& c : cases) {
     const app::ParsedOptions parsed = app::parseOptions(c.arguments, kTable);
@@ -124,6 +127,8 @@ TEST(KwizzoOptions, EachHostsRowNamesItsOptionsAndTheyGoOnlyWithThatHost) {
   const std::string help = app::usageText(kTable);
   EXPECT_NE(help.find("paint or tape"), std::string::npos) << help;
   EXPECT_NE(help.find("\nThe tape host:\n  --tape FILE           the tape to play\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("\n  --glossy              a switch: no value\n"), std::string::npos) << help;
+  EXPECT_EQ(app::parseOptions({"--glossy"}, kTable).options.hostSettings.get("glossy"), "yes");
 }
 
 #ifdef KWIZZO_WITH_WINDOW

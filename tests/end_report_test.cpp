@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "host/end_report.h"
 #include "scenario_support.h"
 
 namespace {
@@ -63,6 +64,34 @@ TEST(EndReport, AFileThatCouldNotBeOpenedIsNamedWithItsCause) {
     EXPECT_EQ(said.rfind("kwizzo: the game ", 0), 0u) << c.what << ": " << said;
     EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": one line";
+  }
+}
+
+// Every cause says what went wrong and what the player can do about it.
+TEST(EndReport, EachCauseSaysWhatToDo) {
+  using Cause = pc::OpenFailure::Cause;
+  struct Explained {
+    Cause cause;
+    int error;
+    std::string said;
+  };
+  const Explained cases[] = {
+      {Cause::ReadError, EACCES, "Permission denied (no permission to read it or its folder: allow reading with chmod u+r)"},
+      {Cause::ReadError, EIO, "(the disk itself failed: copy what can still be read to a sound disk and mount that)"},
+      {Cause::ReadError, ENOMEM, "(the computer ran short of memory or open files"},
+      {Cause::ReadError, EROFS, "(check the disk, then start again)"},
+      {Cause::TooLarge, 0, "larger than 64 MiB, which no file of the game is (it is some other file: put the game's own file there)"},
+      {Cause::ReadOnly, 0, "no permission to write it (the game writes its banks and settings back; allow writing with chmod u+w)"},
+  };
+  for (const Explained& c : cases) {
+    pc::OpenFailure failure;
+    failure.cause = c.cause;
+    failure.error = c.error;
+    failure.text = "Category.A";
+    failure.drive = 'B';
+    const std::string said = host::explainOpenFailure(failure);
+    EXPECT_NE(said.find("could not open 'B:Category.A'"), std::string::npos) << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
   }
 }
 

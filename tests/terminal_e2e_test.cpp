@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "scenario_support.h"
+#include "sound_support.h"
 
 namespace {
 
@@ -265,6 +266,30 @@ struct MonoGame {
     kt::writeFile(script, command + "\nsleep 30\n");
   }
 };
+
+// With sound on, what the terminal's sound card got (SDL's disk driver
+// writes it to a file) is the script host's WAV of the same run, sound for
+// sound and sample for sample, a fixed latency later.
+TEST(TerminalHost, TheSoundCardGetsTheScriptHostsWavSampleForSample) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  kt::SettingsText settings;
+  settings.sound = 1;
+  kt::Disks disks;
+  kt::makeDisks(disks, settings);
+  const std::vector<std::int16_t> reference = kt::titleWav(disks);
+  ASSERT_GE(kt::soundsOf(reference).size(), 10u) << "the title's notes and bursts";
+  const kt::fs::path card = disks.dir.path() / "card.raw";
+  const std::string script = (disks.dir.path() / "run.sh").string();
+  kt::writeFile(script, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + card.string() + " " + KWIZZO_PROGRAM +
+                            " --host terminal --adapters mono --log /dev/null --drive A=" + disks.game.string() +
+                            " --drive B=" + disks.questions.string() + "\nsleep 30\n");
+  Tmux tmux("sh " + script);
+  for (int i = 0; i < 300 && !kt::playedThrough(reference, kt::samplesIn(card, 0)); ++i) {
+    std::this_thread::sleep_for(100ms);
+  }
+  tmux.keys("C-c");
+  EXPECT_EQ(kt::soundDifferences(reference, kt::samplesIn(card, 0)), "");
+}
 
 // The sound card opens on a thread of its own, and it may still be opening when
 // the player quits. What the sound system says meanwhile goes where the game's

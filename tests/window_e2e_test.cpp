@@ -4,7 +4,6 @@
 // the ways to end the program.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <thread>
 
@@ -13,6 +12,7 @@
 #include "host/render/message_band.h"
 #include "host/render/monitor_colours.h"
 #include "scenario_support.h"
+#include "sound_support.h"
 #include "window_support.h"
 
 namespace {
@@ -44,9 +44,9 @@ void makeFirstRunDisks(kt::Disks& disks) {
 // kwizzo in a window on the display, with these disks and options.
 struct WindowGame {
   WindowGame(const kt::XDisplay& display, const kt::Disks& disks, const std::vector<std::string>& options,
-             const std::vector<std::string>& environment = {})
+             const std::vector<std::string>& environment = {}, const std::string& logFile = "/dev/null")
       : log(disks.dir.path() / "window.out"), display_(display) {
-    std::vector<std::string> arguments = {KWIZZO_PROGRAM, "--log", "/dev/null", "--drive", "A=" + disks.game.string(),
+    std::vector<std::string> arguments = {KWIZZO_PROGRAM, "--log", logFile, "--drive", "A=" + disks.game.string(),
                                           "--drive", "B=" + disks.questions.string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
     std::vector<std::string> env = display.environment();
@@ -279,6 +279,8 @@ constexpr const char* kLeave = ". Press a key or close the window to leave.";
 // A category file that cannot be opened ends the game with its fatal error;
 // the window stays with the game's last screen and, over its bottom rows, the
 // line standard error got, until a key; the exit status stays the program's.
+// What the sound system said on standard error about the card it did not
+// find went to the log instead.
 TEST(WindowHost, AFatalErrorStaysOnTheWindowWithWhyUntilAKey) {
   const std::vector<std::string> keys = {"Space", "Space", "n"};
   std::string keysFile;
@@ -299,7 +301,9 @@ TEST(WindowHost, AFatalErrorStaysOnTheWindowWithWhyUntilAKey) {
   ASSERT_TRUE(display.ready()) << display.error();
   kt::Disks disks;
   disksWithoutCategoryA(disks);
-  WindowGame game(display, disks, {"--adapters", "mono"});
+  const kt::fs::path log = disks.dir.path() / "kwizzo.log";
+  WindowGame game(display, disks, {"--adapters", "mono"}, {"SDL_AUDIODRIVER=alsa", "AUDIODEV=kwizzo_no_such_card"},
+                  log.string());
   ASSERT_NE(game.window, 0u) << game.output();
   const host::MonitorColours green = host::monitorColours(host::Monitor::Green);
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -314,7 +318,10 @@ TEST(WindowHost, AFatalErrorStaysOnTheWindowWithWhyUntilAKey) {
   EXPECT_EQ(game.game->wait(0ms), std::nullopt) << "the window waits for the player";
   EXPECT_NE(display.findWindow("Kwizzo", 0ms), 0u) << game.output();
   display.type(game.window, "space");
-  EXPECT_EQ(game.game->wait(10s), 3) << game.output();
+  EXPECT_EQ(game.game->wait(10s), 3) << game.output() << "\nthe log:\n" << kt::readFile(log);
+  const std::string errors = kt::readFile(game.log);
+  EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
+  EXPECT_NE(kt::readFile(log).find("standard error: ALSA lib"), std::string::npos) << kt::readFile(log);
 }
 
 // A second copy on disks another copy plays on says so in a window until the
@@ -350,36 +357,6 @@ TEST(WindowHost, ASecondCopyOnTheSameDisksSaysSoInAWindow) {
   EXPECT_EQ(filesOf(disks), before);
 }
 
-// 16-bit mono samples: a WAV file's, or the raw ones SDL's disk driver writes.
-std::vector<std::int16_t> samplesIn(const kt::fs::path& file, std::size_t header) {
-  const std::string bytes = kt::readFile(file);
-  std::vector<std::int16_t> samples(bytes.size() > header ? (bytes.size() - header) / 2 : 0);
-  std::memcpy(samples.data(), bytes.data() + header, samples.size() * 2);
-  return samples;
-}
-
-std::size_t firstSound(const std::vector<std::int16_t>& samples, std::size_t from) {
-  for (std::size_t i = from; i < samples.size(); ++i) {
-    if (samples[i] != 0) return i;
-  }
-  return samples.size();
-}
-
-// The sounds of a rendering: from a sample that is not silence to the last
-// before 5 ms of silence.
-std::vector<std::pair<std::size_t, std::size_t>> soundsOf(const std::vector<std::int16_t>& samples, std::size_t from) {
-  std::vector<std::pair<std::size_t, std::size_t>> sounds;
-  for (std::size_t at = firstSound(samples, from); at < samples.size();) {
-    std::size_t end = at;
-    for (std::size_t i = at; i < samples.size() && i < end + 240; ++i) {
-      if (samples[i] != 0) end = i + 1;
-    }
-    sounds.emplace_back(at, end);
-    at = firstSound(samples, end);
-  }
-  return sounds;
-}
-
 // With sound on, the title plays eight seconds of notes and noise bursts.
 // What the sound card got (SDL's disk driver writes it to a file) is the
 // script host's WAV of the same run, sound for sound and sample for sample,
@@ -390,18 +367,8 @@ TEST(WindowHost, TheSoundCardGetsTheScriptHostsWavSampleForSample) {
   settings.sound = 1;
   kt::Disks disks;
   kt::makeDisks(disks, settings);
-  const kt::fs::path wav = disks.dir.path() / "title.wav";
-  kt::writeFile(disks.dir.path() / "keys", "");
-  {
-    kt::Spawned script({KWIZZO_PROGRAM, "--keys", (disks.dir.path() / "keys").string(), "--wav", wav.string(),
-                        "--adapters", "mono", "--drive", "A=" + disks.game.string(), "--drive",
-                        "B=" + disks.questions.string()},
-                       {"HOME=" + disks.dir.path().string()}, disks.dir.path() / "script.out");
-    ASSERT_EQ(script.wait(30s), 0) << kt::readFile(disks.dir.path() / "script.out");
-  }
-  const std::vector<std::int16_t> reference = samplesIn(wav, 44);
-  const auto sounds = soundsOf(reference, 0);
-  ASSERT_GE(sounds.size(), 10u) << "the title's notes and bursts";
+  const std::vector<std::int16_t> reference = kt::titleWav(disks);
+  ASSERT_GE(kt::soundsOf(reference).size(), 10u) << "the title's notes and bursts";
 
   const kt::XDisplay display(1280, 1024);
   ASSERT_TRUE(display.ready()) << display.error();
@@ -411,40 +378,12 @@ TEST(WindowHost, TheSoundCardGetsTheScriptHostsWavSampleForSample) {
   ASSERT_NE(game.window, 0u) << game.output();
   // The card plays in real time: wait until it has played the title's last
   // sound and the silence after it.
-  std::vector<std::int16_t> played;
-  const auto done = [&] {
-    if (!kt::fs::exists(card)) return false;
-    played = samplesIn(card, 0);
-    const auto heard = soundsOf(played, 0);
-    return heard.size() >= sounds.size() && played.size() > heard.back().second + 480;
-  };
-  for (int i = 0; i < 300 && !done(); ++i) std::this_thread::sleep_for(100ms);
+  for (int i = 0; i < 300 && !kt::playedThrough(reference, kt::samplesIn(card, 0)); ++i) {
+    std::this_thread::sleep_for(100ms);
+  }
   display.requestClose(game.window);
   ASSERT_EQ(game.game->wait(10s), 1) << game.output();
-  // Sound for sound after the first, sample for sample (to a step of the
-  // rounding), each at its own place in what the card played.
-  const auto heard = soundsOf(played, 0);
-  const auto list = [](const std::vector<std::pair<std::size_t, std::size_t>>& runs) {
-    std::string out;
-    for (const auto& [from, to] : runs) out += std::to_string(from / 48) + "-" + std::to_string(to / 48) + " ";
-    return out;
-  };
-  ASSERT_EQ(heard.size(), sounds.size()) << "every sound, the first in part: the sounds (ms) " << list(sounds)
-                                         << "; heard " << list(heard);
-  std::string report;
-  for (std::size_t k = 1; k < sounds.size(); ++k) {
-    const auto [start, end] = sounds[k];
-    const auto [at, atEnd] = heard[k];
-    int off = 0;
-    for (std::size_t i = 0; i < end - start && at + i < played.size(); ++i) {
-      off += std::abs(played[at + i] - reference[start + i]) > 1;
-    }
-    if (off > 0 || atEnd - at != end - start) {
-      report += "sound " + std::to_string(k) + " at " + std::to_string(start / 48) + " ms: " + std::to_string(off) +
-                " samples differ, " + std::to_string(atEnd - at) + " samples for " + std::to_string(end - start) + "; ";
-    }
-  }
-  EXPECT_EQ(report, "");
+  EXPECT_EQ(kt::soundDifferences(reference, kt::samplesIn(card, 0)), "");
 }
 
 }  // namespace

@@ -35,11 +35,12 @@ int main(int argc, char** argv) {
     std::cout << "kwizzo " << KWIZZO_VERSION << '\n';
     return 0;
   }
+  // Before a host is chosen: trying the window may already say things for the log.
+  host::setLogFile(options.logFile.value_or(host::defaultLogFile()));
   std::string error;
   const host::HostEntry* chosen = app::chooseHost(options, hosts, error);
   if (chosen == nullptr) return usageError(error);
 
-  host::setLogFile(options.logFile.value_or(host::defaultLogFile()));
   host::DiskOptions diskOptions = options.disks;
   diskOptions.freshCopies = chosen->freshCopies;
   const host::DiskSetup disks = host::prepareDisks(diskOptions);

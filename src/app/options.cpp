@@ -49,7 +49,8 @@ std::pair<const host::HostEntry*, const host::HostOption*> hostOption(HostTable 
 // The option of `entry` that runs it without --host, as the messages name it.
 std::string howToRun(const host::HostEntry& entry) {
   for (const host::HostOption& option : entry.options) {
-    if (option.choosesHost) return std::string("--") + option.name;
+    // A switch that chooses its host is a way of playing there, not the host's name.
+    if (option.choosesHost && option.value != nullptr) return std::string("--") + option.name;
   }
   return std::string("--host ") + entry.name;
 }
@@ -86,7 +87,8 @@ std::string usageText(HostTable hosts) {
     if (entry->options.empty()) continue;
     text += std::string("\nThe ") + entry->name + " host:\n";
     for (const host::HostOption& option : entry->options) {
-      text += helpLine(std::string("--") + option.name + " " + option.value, option.help);
+      text += helpLine(std::string("--") + option.name + (option.value != nullptr ? std::string(" ") + option.value : ""),
+                       option.help);
     }
   }
   text +=
@@ -140,7 +142,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, HostTable 
       continue;
     }
     if (const auto [entry, option] = hostOption(hosts, name); entry != nullptr) {
-      const auto v = takeValue();
+      // An option without a value is a switch: given, it is "yes".
+      if (option->value == nullptr && value) return fail("option " + quote(name) + " takes no value");
+      const auto v = option->value == nullptr ? std::optional<std::string>("yes") : takeValue();
       if (!v) return fail("option " + quote(name) + " needs a value");
       if (option->check != nullptr) {
         if (std::string error = option->check(*v); !error.empty()) return fail(error);

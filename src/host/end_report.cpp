@@ -1,5 +1,6 @@
 #include "host/end_report.h"
 
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 
@@ -19,6 +20,19 @@ std::string driveAndName(const pc::OpenFailure& failure) {
 
 std::string folderOf(const pc::OpenFailure& failure) {
   return failure.folder ? " (the folder " + quote(failure.folder->string()) + ")" : std::string();
+}
+
+// What the player can do about a disk that could not be read, by the host's cause.
+std::string whatToDoAfterReadError(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM: return "no permission to read it or its folder: allow reading with chmod u+r";
+    case EIO: return "the disk itself failed: copy what can still be read to a sound disk and mount that";
+    case ENOMEM:
+    case ENFILE:
+    case EMFILE: return "the computer ran short of memory or open files: close other programs and start again";
+    default: return "check the disk, then start again";
+  }
 }
 
 }  // namespace
@@ -42,13 +56,15 @@ std::string explainOpenFailure(const pc::OpenFailure& failure) {
       return "the game could not open " + name + ": on drive " + drive + folderOf(failure) +
              " it is a link or a folder, which the game does not follow (put the file itself there)";
     case Cause::TooLarge:
-      return "the game could not open " + name + ": it is larger than 64 MiB, which no disk of the game holds";
+      return "the game could not open " + name + " on drive " + drive + folderOf(failure) +
+             ": it is larger than 64 MiB, which no file of the game is (it is some other file: put the game's own "
+             "file there)";
     case Cause::ReadOnly:
       return "the game could not open " + name + " on drive " + drive + folderOf(failure) +
              ": no permission to write it (the game writes its banks and settings back; allow writing with chmod u+w)";
     case Cause::ReadError:
       return "the game could not open " + name + " on drive " + drive + folderOf(failure) + ": " +
-             std::strerror(failure.error);
+             std::strerror(failure.error) + " (" + whatToDoAfterReadError(failure.error) + ")";
   }
   return "the game could not open " + name;
 }

@@ -14,7 +14,7 @@ namespace host {
 // One command-line option of a host: --NAME VALUE.
 struct HostOption {
   const char* name;   // without the dashes: "pictures"
-  const char* value;  // what the value is, for --help: "KIND"
+  const char* value;  // what the value is, for --help: "KIND"; nullptr: a switch, without a value
   const char* help;   // for --help; a '\n' starts another line
   // The message for a value the host does not take, or empty; nullptr: any value.
   std::string (*check)(const std::string& value) = nullptr;

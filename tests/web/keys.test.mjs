@@ -12,7 +12,7 @@ const session = usePageAndBrowser();
 // real keyboard has (which a page can read but not set).
 async function keyEvent(page, type, code, { caps = false, num = false, alt = false } = {}) {
   await page.evaluate(([type, code, caps, num, alt]) => {
-    document.dispatchEvent(new KeyboardEvent(type, {
+    document.getElementById('screen').dispatchEvent(new KeyboardEvent(type, {
       code, altKey: alt, modifierCapsLock: caps, modifierNumLock: num, bubbles: true, cancelable: true,
     }));
   }, [type, code, caps, num, alt]);

@@ -72,7 +72,7 @@ export function launchBrowser() {
   return chromium.launch({ executablePath: findOnPath('chromium'), args: chromiumFlags });
 }
 
-function findOnPath(name) {
+export function findOnPath(name) {
   for (const folder of (process.env.PATH || '').split(':')) {
     const candidate = path.join(folder, name);
     if (fs.existsSync(candidate)) return candidate;

@@ -89,7 +89,7 @@ bool writeIconSource(const std::string& path, const host::Image& image) {
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr, "Usage: kwizzo-icon GAME_DISK_FOLDER OUTPUT_FOLDER [WINDOW_ICON_SOURCE]\n"
-                         "Writes kwizzo-64.png, kwizzo-128.png and kwizzo-256.png, and the\n"
+                         "Writes kwizzo-64.png, -128, -192, -256 and -512 (the web page's), and the\n"
                          "64-pixel icon as a C++ source for the window.\n");
     return 2;
   }
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kwizzo-icon: cannot write %s\n", argv[3]);
     return 1;
   }
-  for (const int size_px : {64, 128, 256}) {
+  for (const int size_px : {64, 128, 192, 256, 512}) {
     const std::string path = (std::filesystem::path(argv[2]) / ("kwizzo-" + std::to_string(size_px) + ".png")).string();
     if (!host::writePng(path, icon(screen, size_px))) {
       std::fprintf(stderr, "kwizzo-icon: cannot write %s\n", path.c_str());

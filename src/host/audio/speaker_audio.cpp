@@ -72,7 +72,7 @@ constexpr pc::Nanoseconds kLeastLatency = 60 * pc::kMillisecond;
 // follows it when they part by more than the tolerance.
 constexpr double kSmoothingAsks = 16.0;
 constexpr pc::Nanoseconds kRetieTolerance = pc::kMillisecond / 2;
-constexpr pc::Nanoseconds kMostLag = 250 * pc::kMillisecond;
+constexpr pc::Nanoseconds kMostLag = pc::kSecond;
 
 }  // namespace
 
@@ -195,8 +195,9 @@ void SpeakerAudio::fill(std::int16_t* samples, int count, WallTime now) {
   // The device has parted from the game's clock when it asks so early that
   // the buffer would end within the scheduler's margin of the game's present
   // (the game's clock moved on after a stop from outside), or so late that the
-  // sound lags by a quarter of a second (a device held up): the offset is set
-  // again at once. A device whose clock runs slow lags less than that in a
+  // sound lags by a second (a device held up): the offset is set again at
+  // once. A device whose clock runs slow (SDL's disk driver on a busy
+  // computer plays at 70 to 90% of the wall clock) lags less than that in a
   // sound, and is tied again in the silence after it.
   const std::int64_t early = samplesIn(latency_ - kSchedulerMargin) - count;
   const std::int64_t late = samplesIn(kMostLag);

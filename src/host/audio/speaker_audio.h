@@ -26,7 +26,10 @@ namespace host {
 // starts it again.
 class SpeakerAudio : public SpeakerSink {
  public:
-  static constexpr int kBufferSamples = 512;
+  // 10 ms: a whole number of milliseconds, so that a device that paces itself
+  // by the millisecond (SDL's disk driver sleeps 10 ms for 512 samples'
+  // 10.67) keeps time with the wall clock.
+  static constexpr int kBufferSamples = 480;
   // Of silence, before the device pauses.
   static constexpr pc::Nanoseconds kSilenceBeforePause = 200 * pc::kMillisecond;
 

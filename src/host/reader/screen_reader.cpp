@@ -1,5 +1,7 @@
 #include "host/reader/screen_reader.h"
 
+#include <algorithm>
+
 namespace host {
 
 const char* readingKindName(Reading::Kind kind) {
@@ -84,6 +86,10 @@ std::optional<Reading> ScreenReader::poll(pc::Nanoseconds now, bool awaitingKey)
   }
   if (reading.lines.empty()) return std::nullopt;
   return reading;
+}
+
+bool ScreenReader::expecting() const {
+  return pending_ || std::any_of(rows_.begin(), rows_.end(), [](const Row& row) { return row.ticking; });
 }
 
 void ScreenReader::keyArrived() {

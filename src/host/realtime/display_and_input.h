@@ -55,6 +55,9 @@ class DisplayAndInput {
   // What the player must be told beside the screen (playerNotice), before
   // the frame that first needs it and again when it changes; empty: nothing now.
   virtual void showNotice(const std::string& /*notice*/) {}
+  // The program starts to wait for a key (the screen as it is now is all it
+  // will show until then).
+  virtual void keyAwaited(pc::Machine& /*machine*/) {}
 };
 
 }  // namespace host

@@ -147,6 +147,7 @@ void RealtimeCore::timeAdvanced(pc::Machine& machine) {
 void RealtimeCore::keyAwaited(pc::Machine& machine) {
   const WallTime waitStarts = display_.now();
   if (!hiddenSince_ && (screenChanged(machine) || blinkDue(machine, waitStarts))) present(machine, waitStarts, false);
+  display_.keyAwaited(machine);
   waitUntil(machine, std::nullopt);
   // The game's clock follows the wall clock while it waits.
   const WallTime now = display_.now();

@@ -11,6 +11,7 @@
 #include "host/log.h"
 #include "host/quote.h"
 #include "host/realtime/run_interactive.h"
+#include "host/terminal/reader_terminal.h"
 #include "host/terminal/terminal_host.h"
 
 namespace host {
@@ -25,6 +26,8 @@ std::string checkPictures(const std::string& value) {
 constexpr std::array kTerminalOptions = {
     HostOption{"pictures", "KIND", "the colour pictures: auto (default), sixel, kitty,\niterm or symbols",
                &checkPictures},
+    HostOption{"reader", nullptr, "plain lines for a screen reader or braille display:\nthe screen's text as it changes, no pictures\n(Ctrl+F11 reads the screen again, Ctrl+F12 the timer)",
+               nullptr, true},
 };
 
 // Standard error goes nowhere while it lives (until restore): what libraries
@@ -76,6 +79,25 @@ class TerminalRun : public InteractiveHost {
   TerminalHost host_;
 };
 
+// The terminal's part in a run for a player with a screen reader.
+class ReaderRun : public InteractiveHost {
+ public:
+  explicit ReaderRun(TerminalIo& terminal) : display_(terminal) { audio_.open(); }
+
+  DisplayAndInput& display() override { return display_; }
+  SpeakerSink* sound() override { return &audio_; }
+  void close() override {
+    display_.close();
+    errorAside_.restore();
+  }
+  void showFatalText(const std::string& text) override { display_.writeAfterClose(text); }
+
+ private:
+  StandardErrorAside errorAside_;
+  BackgroundAudio audio_;
+  ReaderTerminal display_;
+};
+
 }  // namespace
 
 const HostEntry kTerminalHost = {"terminal", kTerminalOptions, &terminalUsable, &runTerminalHost};
@@ -95,11 +117,16 @@ int runTerminalHost(const HostSettings& options, const pc::MachineConfig& config
     logLine(note);
     settings.charset = Charset::Ascii;
   }
+  const bool plainLines = options.get("reader").has_value();
   TerminalIo terminal;
   std::string error;
-  if (!terminal.open(error)) {
+  if (!terminal.open(error, plainLines)) {
     std::cerr << "kwizzo: " << error << "\n";
     return kUsageError;
+  }
+  if (plainLines) {
+    ReaderRun run(terminal);
+    return runInteractive(config, run);
   }
   TerminalRun run(terminal, std::move(settings));
   return runInteractive(config, run);

@@ -42,6 +42,8 @@ constexpr char kEnter[] = "\x1B[?1049h\x1B[?7l\x1B[?25l\x1B[?1036s\x1B[?1036h\x1
 // unless told `altscreen on`, the Linux console) that has no alternate
 // screen and would keep them under the shell's prompt.
 constexpr char kLeave[] = "\x0F\x1B[0m\x1B[H\x1B[2J\x1B[0 q\x1B[?25h\x1B[?7h\x1B[?1036r\x1B[?1049l";
+// Plain lines (for a screen reader) keep the terminal's own screen and cursor.
+std::atomic<bool> gPlainLines = false;
 
 void writeAll(const char* bytes, std::size_t size) {
   while (size > 0) {
@@ -56,7 +58,7 @@ void writeAll(const char* bytes, std::size_t size) {
 void restoreNow() {
   if (!gRaw.exchange(false)) return;
   if (gKittyKeys) writeAll(kKittyKeysOff, sizeof kKittyKeysOff - 1);
-  writeAll(kLeave, sizeof kLeave - 1);
+  if (!gPlainLines) writeAll(kLeave, sizeof kLeave - 1);
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSaved);
 }
 
@@ -72,7 +74,7 @@ bool enterRaw(int when) {
   raw.c_cc[VTIME] = 0;
   if (::tcsetattr(STDIN_FILENO, when, &raw) != 0) return false;
   gRaw = true;
-  writeAll(kEnter, sizeof kEnter - 1);
+  if (!gPlainLines) writeAll(kEnter, sizeof kEnter - 1);
   if (gKittyKeys) writeAll(kKittyKeysOn, sizeof kKittyKeysOn - 1);
   return true;
 }
@@ -118,7 +120,8 @@ void install(int signal, void (*handler)(int)) {
 
 }  // namespace
 
-bool TerminalIo::open(std::string& error) {
+bool TerminalIo::open(std::string& error, bool plainLines) {
+  gPlainLines = plainLines;
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     error = "standard input and output are not a terminal";
     return false;

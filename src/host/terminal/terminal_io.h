@@ -12,7 +12,9 @@ namespace host {
 class TerminalIo {
  public:
   // Takes over standard input and output; false when they are not a terminal.
-  bool open(std::string& error);
+  // `plainLines`: raw mode only, for a player whose screen reader reads the
+  // lines written one after another (no alternate screen, the cursor kept).
+  bool open(std::string& error, bool plainLines = false);
   // Leaves raw mode and the alternate screen; harmless to call twice.
   void close();
 

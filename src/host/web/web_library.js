@@ -20,6 +20,12 @@ mergeInto(LibraryManager.library, {
   kwizzo_page_notice: function (text) {
     Module.kwizzoPage.notice(UTF8ToString(text));
   },
+  kwizzo_page_reading: function (text, interrupt) {
+    Module.kwizzoPage.reading(UTF8ToString(text), interrupt !== 0);
+  },
+  kwizzo_page_screen_text: function (text) {
+    Module.kwizzoPage.screenText(UTF8ToString(text));
+  },
   kwizzo_page_ended: function (programEnded, status, message) {
     Module.kwizzoPage.ended(programEnded !== 0, status, UTF8ToString(message));
   },

@@ -12,6 +12,7 @@
 #include "host/exit_status.h"
 #include "host/log.h"
 #include "host/realtime/realtime_core.h"
+#include "host/reader/speaking_display.h"
 #include "host/realtime/run_interactive.h"
 #include "host/render/monitor_colours.h"
 #include "host/web/web_host.h"
@@ -26,6 +27,8 @@ void kwizzo_page_tone(double wallMs, double frequencyHz, int audible);
 void kwizzo_page_saved(const char* path, int saved);
 void kwizzo_page_ended(int programEnded, int status, const char* message);
 void kwizzo_page_notice(const char* text);
+void kwizzo_page_reading(const char* text, int interrupt);
+void kwizzo_page_screen_text(const char* text);
 }
 
 namespace {
@@ -50,7 +53,8 @@ bool gRestart = false;
 // speaker to WebAudio, and the end of the run to the page.
 class PageRun : public host::InteractiveHost {
  public:
-  host::DisplayAndInput& display() override { return *gHost; }
+  // The screen reader's lines go to the page's live region, the screen's text to its text copy.
+  host::DisplayAndInput& display() override { return reader_; }
   host::SpeakerSink* sound() override { return &speaker_; }
   void starting(pc::Machine& machine, host::RealtimeCore& core) override {
     core_ = &core;
@@ -73,6 +77,9 @@ class PageRun : public host::InteractiveHost {
   host::WebSpeaker speaker_{
       [](double wallMs, const host::WebTone& tone) { kwizzo_page_tone(wallMs, tone.frequencyHz, tone.audible ? 1 : 0); },
       [this](pc::Nanoseconds virtualTime) { return core_->wallTimeOf(virtualTime); }};
+  host::SpeakingDisplay reader_{
+      *gHost, [](const std::string& text, bool interrupt) { kwizzo_page_reading(text.c_str(), interrupt ? 1 : 0); },
+      [](const std::string& text) { kwizzo_page_screen_text(text.c_str()); }};
 };
 
 int runOnce() {

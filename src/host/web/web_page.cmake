@@ -1,6 +1,7 @@
 # The web page (emscripten only): index.html, index.js, index.wasm and
-# index.data (the bundled disks), with the page's own script and style, all in
-# KWIZZO_WEB_OUTPUT. The game's waits give control back to the browser through
+# index.data (the bundled disks), with the page's own script and style, its
+# manifest and icons, and the service worker that keeps all of them for
+# playing offline, all in KWIZZO_WEB_OUTPUT. The game's waits give control back to the browser through
 # Asyncify; its exceptions (the program's exit, the end of a run) are
 # emscripten's JavaScript-based ones, which work across those waits.
 set(KWIZZO_WEB_OUTPUT ${CMAKE_BINARY_DIR}/page CACHE PATH "Where the web page is written")
@@ -27,3 +28,23 @@ set_property(TARGET kwizzo_web PROPERTY LINK_DEPENDS ${WEB_DIR}/web_library.js $
   ${WEB_DIR}/page/shell.html ${WEB_BUNDLED_FILES})
 configure_file(${WEB_DIR}/page/page.js ${KWIZZO_WEB_OUTPUT}/page.js COPYONLY)
 configure_file(${WEB_DIR}/page/page.css ${KWIZZO_WEB_OUTPUT}/page.css COPYONLY)
+configure_file(${WEB_DIR}/page/offline.js ${KWIZZO_WEB_OUTPUT}/offline.js COPYONLY)
+configure_file(${WEB_DIR}/page/manifest.webmanifest ${KWIZZO_WEB_OUTPUT}/manifest.webmanifest COPYONLY)
+# The install's icons, drawn by the native tree's kwizzo-icon.
+foreach(size 192 512)
+  set(icon ${KWIZZO_NATIVE_TREE}/icons/kwizzo-${size}.png)
+  if(NOT EXISTS ${icon})
+    message(FATAL_ERROR "${icon} is missing: the native tree (make build, with SDL) draws the page's icons")
+  endif()
+  configure_file(${icon} ${KWIZZO_WEB_OUTPUT}/kwizzo-${size}.png COPYONLY)
+endforeach()
+
+# The service worker, last: it carries a hash of every other file of the page.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(OUTPUT ${KWIZZO_WEB_OUTPUT}/service-worker.js
+  COMMAND Python3::Interpreter ${WEB_DIR}/stamp_page.py ${WEB_DIR}/page/service-worker.js ${KWIZZO_WEB_OUTPUT}
+  DEPENDS kwizzo_web ${WEB_DIR}/stamp_page.py ${WEB_DIR}/page/service-worker.js
+    ${WEB_DIR}/page/page.js ${WEB_DIR}/page/page.css ${WEB_DIR}/page/offline.js ${WEB_DIR}/page/manifest.webmanifest
+    ${KWIZZO_NATIVE_TREE}/icons/kwizzo-192.png ${KWIZZO_NATIVE_TREE}/icons/kwizzo-512.png
+  VERBATIM)
+add_custom_target(kwizzo_web_worker ALL DEPENDS ${KWIZZO_WEB_OUTPUT}/service-worker.js)

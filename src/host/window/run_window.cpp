@@ -10,9 +10,12 @@
 #include "host/exit_status.h"
 #include "host/log.h"
 #include "host/quote.h"
+#include "host/reader/speaking_display.h"
+#include "host/reader/speech_service.h"
 #include "host/realtime/run_interactive.h"
 #include "host/render/message_band.h"
 #include "host/render/monitor_colours.h"
+#include "host/window/stray_errors.h"
 #include "host/window/window_host.h"
 
 namespace host {
@@ -28,6 +31,7 @@ bool set(const char* name) {
 
 bool windowUsable() {
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;
+  sendStrayErrorsToLog();
   WindowHost::prepareSdl();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   SDL_Window* probe = WindowHost::videoShows() ? SDL_CreateWindow("Kwizzo", 0, 0, 1, 1, SDL_WINDOW_HIDDEN) : nullptr;
@@ -56,13 +60,23 @@ std::string heldMessage(const std::string& why) {
 
 constexpr std::array kWindowOptions = {
     HostOption{"monitor", "COLOUR", "the monochrome monitor: green (default), amber or\nwhite", &checkMonitor},
+    HostOption{"speak", nullptr, "speak the screen's text through speech-dispatcher\n(for players with a screen reader)"},
 };
 
 // The window's part in a run: the sound device opens once the first picture
 // is shown, so that a slow audio system does not hold up the window.
 class WindowRun : public InteractiveHost {
  public:
-  explicit WindowRun(const MonitorColours& monitor) : window_(monitor) {}
+  WindowRun(const MonitorColours& monitor, bool speak) : window_(monitor) {
+    if (!speak) return;
+    std::string why;
+    if (speech_.open(why)) {
+      logLine("speaking the screen's text through speech-dispatcher");
+      speaking_.emplace(window_, [this](const std::string& text, bool interrupt) { speech_.say(text, interrupt); });
+    } else {
+      logLine("cannot speak: " + why);
+    }
+  }
   ~WindowRun() override { SDL_Quit(); }
   WindowRun(const WindowRun&) = delete;
   WindowRun& operator=(const WindowRun&) = delete;
@@ -72,7 +86,10 @@ class WindowRun : public InteractiveHost {
     window_.afterFirstPicture([this] { audio_.open(); });
     return true;
   }
-  DisplayAndInput& display() override { return window_; }
+  DisplayAndInput& display() override {
+    if (speaking_) return *speaking_;
+    return window_;
+  }
   bool holdsFatalScreen() const override { return true; }
   void holdFatalScreen(pc::Machine& machine, const std::string& why) override {
     audio_.close();
@@ -87,6 +104,8 @@ class WindowRun : public InteractiveHost {
  private:
   WindowHost window_;
   BackgroundAudio audio_;
+  SpeechService speech_;
+  std::optional<SpeakingDisplay> speaking_;
 };
 
 }  // namespace
@@ -105,8 +124,9 @@ void showWindowStartError(const HostSettings& settings, const std::string& messa
 }
 
 int runWindowHost(const HostSettings& settings, const pc::MachineConfig& config) {
+  sendStrayErrorsToLog();
   const Monitor monitor = monitorNamed(settings.get("monitor").value_or("green")).value_or(Monitor::Green);
-  WindowRun run(monitorColours(monitor));
+  WindowRun run(monitorColours(monitor), settings.get("speak").has_value());
   if (std::string error; !run.open(error)) {
     std::cerr << "kwizzo: cannot open a window: " << error << "\n";
     logLine("cannot open a window: " + error);

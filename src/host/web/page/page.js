@@ -22,6 +22,7 @@
     saves: 0,
     ended: null,
     notice: '',
+    readings: 0,
     screen: document.createElement('canvas'),
   };
   window.kwizzo = api;
@@ -205,7 +206,73 @@
     });
   }
 
+  // Before anything else: a page the game cannot run on at all says why, and
+  // what to do, where the loading message would be.
+  let cannotStart = null;
+  function showCannotStart(text) {
+    cannotStart = text;
+    $('loading').textContent = text;
+    $('loading').hidden = false;
+    say('');
+  }
+  if (location.protocol === 'file:') {
+    showCannotStart('Kwizzo cannot start from a file: browsers load its game files only from a web server.' +
+      ' Serve the folder with "make web-serve" (or any web server) and open the address it prints.');
+  } else if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    showCannotStart('Kwizzo cannot start: this browser does not run WebAssembly, or has it turned off.' +
+      ' Open the page in a browser that runs WebAssembly, or turn it on.');
+  }
+
+  // Whether the browser lets the page keep data: IndexedDB there, and a
+  // database that opens (blocked site data makes the open fail).
+  function storageUsable(then) {
+    let opening;
+    try {
+      opening = window.indexedDB && window.indexedDB.open('kwizzo-storage-check');
+    } catch (error) {
+      opening = null;
+    }
+    if (!opening) {
+      then(false);
+      return;
+    }
+    opening.onerror = (event) => {
+      if (event.preventDefault) event.preventDefault();
+      then(false);
+    };
+    opening.onsuccess = () => {
+      opening.result.close();
+      then(true);
+    };
+  }
+
   function whenDisksHeld(start) {
+    if (cannotStart !== null) return;
+    storageUsable((usable) => {
+      if (usable) {
+        holdDisks(start);
+        return;
+      }
+      $('loading').hidden = true;
+      $('elsewhere-text').textContent = 'This browser does not let the page keep its data (site data or' +
+        ' storage is blocked for this address), so the disks cannot be kept. Allow site data for this' +
+        ' address in the browser\'s settings and reload the page, or play without keeping the disks: the' +
+        ' settings, the high score and the banks\' places are then lost when the page closes.';
+      const button = $('take-over');
+      button.textContent = 'Play without keeping the disks';
+      button.onclick = () => {
+        $('elsewhere').hidden = true;
+        $('loading').hidden = false;
+        disksKept = false;
+        say('The disks are not kept: what this visit saves is lost when the page closes.');
+        start(false);
+      };
+      $('elsewhere').hidden = false;
+      button.focus();
+    });
+  }
+
+  function holdDisks(start) {
     if (!navigator.locks) {
       // Web Locks need a secure page (HTTPS or this computer's own address).
       say('This browser cannot tell whether Kwizzo is open in another tab: play it in one tab only' +
@@ -360,6 +427,7 @@
       loaded.push(name);
     }
     event.target.value = '';
+    focusScreen();  // or the next Space opens the file chooser again
     if (loaded.length > 0) writeBack();
     listFiles();
     say((loaded.length ? 'Loaded onto the question disk: ' + loaded.join(', ') + '. ' : '') +
@@ -434,25 +502,48 @@
     else if ($('player').requestFullscreen) $('player').requestFullscreen().catch(() => say('This browser keeps full screen to itself.'));
   }
 
+  // ---- Focus: the game takes the keys only while its screen has the focus
+  // (at the start, and after a click on it). Shift+F11 takes the focus out to
+  // the page's controls (the PC's keyboard has no F11, so the game never asks
+  // for it); there Tab, Shift-Tab, Enter and Space do what they do on any page.
+  function focusScreen() {
+    canvas.focus({ preventScroll: true });
+  }
+  // A control used with the mouse hands the keys back to the game; one used
+  // from the keyboard keeps the focus, so that the next Tab goes on from it.
+  let pointerUsed = false;
+  document.addEventListener('pointerdown', () => { pointerUsed = true; }, true);
+  document.addEventListener('keydown', () => { pointerUsed = false; }, true);
+  function backToScreenAfterPointer() {
+    if (pointerUsed) focusScreen();
+  }
+
   document.addEventListener('keydown', (event) => {
     startSound();
-    const target = event.target;
-    if (target && (target.tagName === 'SELECT' || target.tagName === 'INPUT')) return;
-    if (event.code === 'F11') {
+    if (event.code === 'F11' && !event.shiftKey) {
       event.preventDefault();
       toggleFullScreen();
+      return;
+    }
+    if (event.target !== canvas) return;
+    if (event.code === 'F11') {
+      event.preventDefault();
+      $('controls').querySelector('button').focus();
       return;
     }
     if (sendKey(event.code, true, locks(event))) event.preventDefault();
   });
   document.addEventListener('keyup', (event) => {
-    const target = event.target;
-    if (target && (target.tagName === 'SELECT' || target.tagName === 'INPUT')) return;
+    if (event.target !== canvas) return;
     if (sendKey(event.code, false, locks(event))) event.preventDefault();
   });
-  // Keys let go while the page has no keyboard never come up here.
-  window.addEventListener('blur', () => {
+  // Keys let go while the screen has no focus never come up to the game.
+  canvas.addEventListener('blur', () => {
     if (api.running) Module._kwizzo_web_keys_away();
+  });
+  // After its own click handler (the event bubbles up here last).
+  $('controls').addEventListener('click', (event) => {
+    if (event.target.closest('button, a, summary')) backToScreenAfterPointer();
   });
   document.addEventListener('pointerdown', startSound);
 
@@ -484,7 +575,7 @@
   monitorSelect.addEventListener('change', () => {
     localStorage.setItem('kwizzo-monitor', monitorSelect.value);
     if (api.running) withText(monitorSelect.value, (pointer) => Module._kwizzo_web_set_monitor(pointer));
-    monitorSelect.blur();
+    backToScreenAfterPointer();
     wake();
   });
 
@@ -496,6 +587,7 @@
 
   $('start-again').addEventListener('click', () => {
     $('ended').hidden = true;
+    focusScreen();
     api.ended = null;
     Module._kwizzo_web_restart();
     wake();
@@ -531,6 +623,8 @@
         api.firstFrameAt = performance.now();
         $('loading').hidden = true;
         fitScreen();
+        focusScreen();
+        if (window.kwizzoOffline) window.kwizzoOffline.keep(say);
       }
       if (!drawPending) {
         drawPending = true;
@@ -564,10 +658,33 @@
         : programEnded ? ending + ' ' + message.charAt(0).toUpperCase() + message.slice(1) + '.'
         : 'The game cannot start: ' + message;
       $('ended').hidden = false;
+      $('start-again').focus();
       writeBack();
     },
+    // What a screen reader should say: a new entry of the live region (a new
+    // screen starts it afresh), its lines on lines of their own.
+    reading(text, interrupt) {
+      const region = $('reader');
+      if (interrupt) region.replaceChildren();
+      const entry = document.createElement('p');
+      entry.textContent = text.split('\n').filter((l) => l !== '').join('\n');
+      region.append(entry);
+      while (region.childElementCount > 12) region.firstElementChild.remove();
+      api.readings += 1;
+    },
+    // The whole screen as text, row by row, for a screen reader to walk.
+    screenText(text) {
+      const copy = $('screen-text');
+      copy.replaceChildren(...text.split('\n').filter((l) => l !== '').map((line) => {
+        const row = document.createElement('p');
+        row.textContent = line;
+        return row;
+      }));
+    },
     storageFailed(message) {
-      say(message + '. The game plays, but keeps nothing after this visit.');
+      disksKept = false;
+      say(message.charAt(0).toUpperCase() + message.slice(1) + '. The game plays, but nothing it saves is' +
+        ' kept after this visit; reload the page to try again.');
     },
   };
 
@@ -576,6 +693,8 @@
     kwizzoPage,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onAbort: (what) => say('The game stopped with an error: ' + what),
+    onAbort: (what) => {
+      if (cannotStart === null) say('The game stopped with an error: ' + what);
+    },
   };
 })();

@@ -1,0 +1,138 @@
+#include "host/terminal/reader_terminal.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "host/reader/screen_text.h"
+
+namespace host {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kEscapeTimeout = 30ms;
+// While the reader has something it may soon say (a screen still being
+// drawn, a countdown that may stop), it looks again this often.
+constexpr auto kReaderLook = 50ms;
+
+bool takeSequence(std::string& bytes, std::string_view sequence) {
+  const auto at = bytes.find(sequence);
+  if (at == std::string::npos) return false;
+  bytes.erase(at, sequence.size());
+  return true;
+}
+
+}  // namespace
+
+ReaderKeys takeReaderKeys(std::string& bytes) {
+  ReaderKeys keys;
+  // F11 and F12 with Ctrl, as xterm, tmux and their kin send them.
+  while (takeSequence(bytes, "\x1B[23;5~")) keys.screen = true;
+  while (takeSequence(bytes, "\x1B[24;5~")) keys.timer = true;
+  return keys;
+}
+
+ReaderTerminal::ReaderTerminal(TerminalIo& terminal) : terminal_(terminal) {}
+
+void ReaderTerminal::say(const Reading& reading) {
+  std::string out = promptShown_ ? "\r\n" : "";
+  promptShown_ = false;
+  for (const std::string& line : reading.lines) out += line + "\r\n";
+  if (reading.kind == Reading::Kind::Timer && reading.lines.empty()) out += "(no countdown on the screen)\r\n";
+  terminal_.write(out);
+}
+
+void ReaderTerminal::look(pc::Machine& machine, bool awaitingKey) {
+  machine_ = &machine;
+  const std::uint64_t generation = machine.shownAdapter().generation();
+  if (generation != seenGeneration_) {
+    seenGeneration_ = generation;
+    reader_.see(screenRows(machine), machine.now());
+  }
+  bool said = false;
+  while (const auto reading = reader_.poll(machine.now(), awaitingKey)) {
+    say(*reading);
+    said = true;
+  }
+  // The answer prompt ends what was said while the game waits for the player.
+  if (said && !promptShown_) {
+    terminal_.write("> ");
+    promptShown_ = true;
+  }
+}
+
+void ReaderTerminal::present(pc::Machine& machine, bool /*blinkVisible*/, bool everything) {
+  look(machine, false);
+  if (everything) {
+    say(reader_.wholeScreen());
+    terminal_.write("> ");
+    promptShown_ = true;
+  }
+}
+
+void ReaderTerminal::keyAwaited(pc::Machine& machine) {
+  waitingForKey_ = true;
+  look(machine, true);
+}
+
+std::vector<HostEvent> ReaderTerminal::waitForInput(WallTime deadline) {
+  std::vector<HostEvent> events;
+  if (machine_ != nullptr && !waitingForKey_) look(*machine_, false);
+  WallTime wake = deadline;
+  if (!waitingForKey_ && reader_.expecting()) wake = std::min(wake, WallClock::now() + kReaderLook);
+  if (escapeSince_) wake = std::min(wake, *escapeSince_ + kEscapeTimeout);
+  const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(wake - WallClock::now()).count();
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal_.signalFd(), POLLIN, 0}};
+  ::poll(fds, 2, static_cast<int>(std::clamp<long long>(timeout, 0, 3'600'000)));
+  if ((fds[1].revents & POLLIN) != 0) terminal_.takeSignals();
+  std::vector<TerminalInput> keys;
+  if ((fds[0].revents & POLLIN) != 0) {
+    std::string bytes;
+    if (terminal_.readWithin(0, bytes)) {
+      const ReaderKeys asked = takeReaderKeys(bytes);
+      if (asked.screen) say(reader_.wholeScreen());
+      if (asked.timer) say(reader_.timer());
+      if (asked.screen || asked.timer) {
+        terminal_.write("> ");
+        promptShown_ = true;
+      }
+      decoder_.feed(bytes, keys);
+      escapeSince_.reset();
+      if (decoder_.waiting()) escapeSince_ = WallClock::now();
+    }
+  }
+  if ((fds[0].revents & (POLLHUP | POLLERR)) != 0) events.push_back({HostEvent::Kind::Closed, 0});
+  if (escapeSince_ && WallClock::now() - *escapeSince_ >= kEscapeTimeout) {
+    decoder_.timeout(keys);
+    escapeSince_.reset();
+  }
+  typeOn(keyboard_, keys, events);
+  for (const HostEvent& event : events) {
+    if (event.kind == HostEvent::Kind::Key) {
+      reader_.keyArrived();
+      waitingForKey_ = false;
+    }
+  }
+  return events;
+}
+
+void ReaderTerminal::suspend() { terminal_.suspend(); }
+
+void ReaderTerminal::showNotice(const std::string& notice) {
+  if (notice == notice_) return;
+  notice_ = notice;
+  if (!notice.empty()) say(Reading{Reading::Kind::Lines, {notice}});
+}
+
+void ReaderTerminal::close() {
+  if (promptShown_) terminal_.write("\r\n");
+  promptShown_ = false;
+  terminal_.close();
+}
+
+void ReaderTerminal::writeAfterClose(const std::string& text) { terminal_.write(text); }
+
+}  // namespace host

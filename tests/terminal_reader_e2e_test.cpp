@@ -1,0 +1,143 @@
+// The terminal for a screen reader, end to end under tmux: a whole quiz
+// played from the lines the game writes, as a player's screen reader or
+// braille display reads them, and answered right.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <regex>
+#include <thread>
+
+#include "scenario_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string shell(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// A tmux server of the test's own whose pane keeps everything written to it,
+// and a copy of the bytes the game sent.
+class ReaderPane {
+ public:
+  ReaderPane(const std::string& command, const kt::fs::path& rawCopy)
+      : socket_("kwizzo-reader-test-" + std::to_string(::getpid())) {
+    tmux("-f /dev/null new-session -d -s game -x 80 -y 25 '" + command + "'");
+    tmux("set -s escape-time 0");
+    tmux("set -g history-limit 100000");
+    tmux("pipe-pane -o -t game 'cat >> " + rawCopy.string() + "'");
+  }
+  ~ReaderPane() { tmux("kill-server 2>/dev/null"); }
+  ReaderPane(const ReaderPane&) = delete;
+  ReaderPane& operator=(const ReaderPane&) = delete;
+
+  void keys(const std::string& names) { tmux("send-keys -t game " + names); }
+  // Every line written so far, the scrolled-away ones too.
+  std::vector<std::string> lines() {
+    const std::string text = tmux("capture-pane -p -J -S - -E - -t game");
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const auto end = text.find('\n', start);
+      out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    return out;
+  }
+  // Waits for a line from `from` on that matches; its index, or -1.
+  int waitFor(const std::regex& pattern, int from, std::chrono::milliseconds limit = 30s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      const auto all = lines();
+      for (std::size_t i = static_cast<std::size_t>(from); i < all.size(); ++i) {
+        if (std::regex_search(all[i], pattern)) return static_cast<int>(i);
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+  }
+  std::string dump(int from) {
+    std::string text;
+    const auto all = lines();
+    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < all.size(); ++i) text += all[i] + "\n";
+    return text;
+  }
+
+ private:
+  std::string tmux(const std::string& arguments) { return shell("tmux -L " + socket_ + " " + arguments); }
+  std::string socket_;
+};
+
+TEST(TerminalReader, AWholeQuizIsPlayedFromTheLinesAlone) {
+  if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  kt::Disks disks;
+  kt::makeDisks(disks, kt::monoSettings());
+  const kt::fs::path home = disks.dir.folder("home");
+  const kt::fs::path raw = disks.dir.path() / "raw";
+  const auto script = disks.dir.path() / "run.sh";
+  kt::writeFile(script, "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + home.string() + " " + KWIZZO_PROGRAM +
+                            " --reader --adapters mono --log /dev/null --drive A=" + disks.game.string() +
+                            " --drive B=" + disks.questions.string() + "\necho game ended $?\nsleep 60\n");
+  ReaderPane pane("sh " + script.string(), raw);
+
+  int at = 0;
+  const auto step = [&](const std::string& awaited, const std::string& key) {
+    at = pane.waitFor(std::regex(awaited), at);
+    ASSERT_GE(at, 0) << "no line " << awaited << "\n" << pane.dump(0);
+    pane.keys(key);
+    ++at;
+  };
+  ASSERT_NO_FATAL_FAILURE(step("^Hit Spacebar to begin, or R to Reconfigure options\\.$", "Space"));
+  ASSERT_NO_FATAL_FAILURE(step("^A Note about Public Supported Software$", "Space"));
+  ASSERT_NO_FATAL_FAILURE(step("^Do you want instructions\\? \\(Y or N\\)$", "n"));
+  ASSERT_NO_FATAL_FAILURE(step("^4\\) Fixture D$", "1"));
+  ASSERT_NO_FATAL_FAILURE(step("^\\(E\\)xpert$", "n"));
+  ASSERT_NO_FATAL_FAILURE(step("^Hit any key to begin play\\.$", "Space"));
+  for (int q = 0; q < 20; ++q) {
+    // The question as the reader says it, then its four answers, each on a line.
+    const int asked = pane.waitFor(std::regex("^Question 1-(\\d+)$"), at);
+    ASSERT_GE(asked, 0) << "question " << q << "\n" << pane.dump(at);
+    std::smatch number;
+    const std::string questionLine = pane.lines()[static_cast<std::size_t>(asked)];
+    ASSERT_TRUE(std::regex_search(questionLine, number, std::regex("(\\d+)$")));
+    const std::size_t record = std::stoul(number[1]);
+    EXPECT_EQ(record, static_cast<std::size_t>(q));
+    const char right = static_cast<char>('A' + kt::fixtureRight(record) - 1);
+    const std::string rightLine = std::string(1, right) + ") Answer " + right + " of " + number[1].str();
+    const int answer = pane.waitFor(std::regex("^" + std::string(1, right) + "\\) (.*)$"), asked);
+    ASSERT_GE(answer, 0) << pane.dump(asked);
+    EXPECT_EQ(pane.lines()[static_cast<std::size_t>(answer)], rightLine);
+    pane.keys(std::string(1, static_cast<char>(right - 'A' + 'a')));
+    // The game marks the right answer.
+    const int marked = pane.waitFor(std::regex("\u25BA  " + std::string(1, right) + "\\) Answer"), answer);
+    ASSERT_GE(marked, 0) << "question " << q << "\n" << pane.dump(asked);
+    at = marked + 1;
+    pane.keys("Space");
+  }
+  const int score = pane.waitFor(std::regex("Your Score was: *([1-9][0-9]*)"), at);
+  ASSERT_GE(score, 0) << pane.dump(at);
+  at = score + 1;
+  pane.keys("Space");
+  ASSERT_NO_FATAL_FAILURE(step("or End to Quit Game\\.$", "End"));
+  ASSERT_NO_FATAL_FAILURE(step("Hit any key now to leave game", "Space"));
+  ASSERT_GE(pane.waitFor(std::regex("^game ended 0$"), at), 0) << pane.dump(at);
+
+  // Lines only: not one escape sequence (no cursor movement, no picture, no alternate screen).
+  const std::string sent = kt::readFile(raw);
+  EXPECT_FALSE(sent.empty());
+  EXPECT_EQ(sent.find('\x1B'), std::string::npos) << "at byte " << sent.find('\x1B');
+  EXPECT_EQ(kt::readFile(disks.game / "hiscore.dat").empty(), false);
+}
+
+}  // namespace
