@@ -412,18 +412,25 @@
     const fs = Module.kwizzoDisks.fs();
     const loaded = [];
     const refused = [];
+    const unplayable = [];
     for (const file of event.target.files) {
       const match = /^category\.([a-d])$/i.exec(file.name);
-      if (!match || file.size === 0) {
+      if (!match) {
         refused.push(file.name);
         continue;
       }
-      const name = 'CATEGORY.' + match[1].toUpperCase();
+      const letter = match[1].toUpperCase();
+      const checked = await checkBank(file, 'ABCD'.indexOf(letter) + 1, letter);
+      if (checked.fault) {
+        unplayable.push(file.name + ': ' + checked.fault);
+        continue;
+      }
+      const name = 'CATEGORY.' + letter;
       const folder = '/disks/question-disk/';
       for (const old of fs.readdir(folder)) {
         if (old.toUpperCase() === name) fs.unlink(folder + old);
       }
-      fs.writeFile(folder + name, new Uint8Array(await file.arrayBuffer()));
+      fs.writeFile(folder + name, checked.bytes);
       loaded.push(name);
     }
     event.target.value = '';
@@ -431,8 +438,28 @@
     if (loaded.length > 0) writeBack();
     listFiles();
     say((loaded.length ? 'Loaded onto the question disk: ' + loaded.join(', ') + '. ' : '') +
-      (refused.length ? 'Not a question bank (CATEGORY.A to CATEGORY.D): ' + refused.join(', ') + '.' : ''));
+      (refused.length ? 'Not a question bank (CATEGORY.A to CATEGORY.D): ' + refused.join(', ') + '. ' : '') +
+      (unplayable.length ? 'Not loaded, the game cannot play it: ' + unplayable.join('; ') + '.' : ''));
   });
+
+  // The checks of `kwizzo-bank check` (compiled into the game) on a bank the
+  // player loads: {bytes} when the game can play it, {fault} when not. A file
+  // of another size than the category's is refused before it is read.
+  async function checkBank(file, category, letter) {
+    const size = Module._kwizzo_web_bank_size(category);
+    if (file.size !== size) {
+      return { fault: 'the file has ' + file.size + ' bytes; a bank of category ' + letter + ' has ' + size };
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const pointer = Module._malloc(bytes.length);
+    try {
+      Module.HEAPU8.set(bytes, pointer);
+      const fault = Module.UTF8ToString(Module._kwizzo_web_check_bank(pointer, bytes.length, category));
+      return fault ? { fault } : { bytes };
+    } finally {
+      Module._free(pointer);
+    }
+  }
 
   $('reset-disks').addEventListener('click', () => {
     if (api.stopped) return;  // the disks are another tab's now
