@@ -35,6 +35,10 @@ window.kwizzoOffline = {
       else if (registration.waiting) tell('waiting', kWaiting);
       else if (registration.active) tell('kept', '');
       registration.addEventListener('updatefound', () => follow(registration, registration.installing));
+      // A page already kept asks the server for a new version at each start (the
+      // browser's own look after a navigation may come late or not at all);
+      // with no network it plays on the version it has.
+      if (registration.active) registration.update().catch(() => {});
     }, (error) => tell('failed: ' + error.message, 'Kwizzo cannot be kept for playing offline: ' + error.message));
   },
 };
