@@ -3,6 +3,11 @@
 // and how it clears the screen between wholly different screens.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+#include <thread>
 
 #include "scenario_support.h"
 #include "terminal_pty.h"
@@ -111,6 +116,85 @@ TEST(TerminalSession, ATerminalWithoutTheKittyKeyboardProtocolIsNotToldToUseIt) 
   EXPECT_NE(output.find("\x1b[?u"), std::string::npos) << "asked";
   EXPECT_EQ(output.find("\x1b[>1u"), std::string::npos) << "never pushed";
   EXPECT_EQ(output.find("\x1b[<u"), std::string::npos) << "never popped";
+}
+
+std::string shell(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// GNU screen in a pseudo-terminal of 80x26, as screen starts by default:
+// without the alternate screen. What its window shows is its hardcopy.
+class GnuScreen {
+ public:
+  GnuScreen(const std::string& command, const kt::fs::path& folder)
+      : name_("kwizzo-test-" + std::to_string(::getpid())), copy_(folder / "hardcopy.txt") {
+    kt::PtyOptions options;
+    options.rows = 26;
+    options.arguments = {"-c", "/dev/null", "-S", name_, "sh", "-c", command};
+    session_.emplace(screenProgram(), options);
+  }
+  ~GnuScreen() { shell("screen -S " + name_ + " -X quit 2>/dev/null"); }
+  void type(const std::string& bytes) { session_->type(bytes); }
+  std::string shows() {
+    std::remove(copy_.c_str());
+    shell("screen -S " + name_ + " -X hardcopy " + copy_.string() + " 2>/dev/null");
+    // screen writes it after the command has returned.
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (!kt::fs::exists(copy_) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+    return kt::fs::exists(copy_) ? kt::readFile(copy_) : "";
+  }
+  // Waits until the window shows `text` (or, with `shown` false, no longer does).
+  bool waitFor(const std::string& text, bool shown = true) {
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < end) {
+      const std::string window = shows();
+      if (!window.empty() && (window.find(text) != std::string::npos) == shown) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+  static std::string screenProgram() {
+    std::string path = shell("command -v screen");
+    while (!path.empty() && path.back() == '\n') path.pop_back();
+    return path;
+  }
+
+ private:
+  std::string name_;
+  kt::fs::path copy_;
+  std::optional<kt::PtySession> session_;
+};
+
+bool haveGnuScreen() { return !GnuScreen::screenProgram().empty(); }
+
+TEST(TerminalSession, UnderGnuScreenTheGamesRowsAreClearedOnCtrlZAndAtTheEnd) {
+  if (!haveGnuScreen()) GTEST_SKIP() << "GNU screen is not installed";
+  struct Key {
+    const char* name;
+    const char* bytes;
+  };
+  for (const Key key : {Key{"Ctrl-Z", "\x1a"}, Key{"Ctrl-C", "\x03"}}) {
+    kt::Disks disks;
+    kt::makeDisks(disks, kt::monoSettings());
+    const auto script = disks.dir.path() / "run.sh";
+    kt::writeFile(script, "HOME=" + disks.dir.folder("home").string() + " " + KWIZZO_PROGRAM +
+                              " --host terminal --adapters mono --log /dev/null --drive A=" + disks.game.string() +
+                              " --drive B=" + disks.questions.string() + "\n");
+    // An interactive shell, with job control, as a player's is: the game is its job.
+    GnuScreen screen("HOME=" + disks.dir.folder("home").string() + " bash --norc --noprofile -i -c 'sh " +
+                         script.string() + "; sleep 60'",
+                     disks.dir.path());
+    ASSERT_TRUE(screen.waitFor("Hi-Score ->")) << key.name << ": " << screen.shows();
+    screen.type(key.bytes);
+    EXPECT_TRUE(screen.waitFor("Hi-Score ->", false)) << key.name << ": the game's rows stay: " << screen.shows();
+  }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // - Page weight: every file of the page folder, compressed with gzip -9, as a
 //   server that compresses sends them (and raw, as python3 -m http.server does).
 // - First screen: from the start of the navigation to the first picture on the
-//   canvas, on a first visit (nothing cached, nothing stored) from `make web-serve`.
+//   canvas, on a first visit (nothing cached, nothing stored) from `make web-serve`,
+//   and on later visits (the disks stored, the page's files kept by its worker).
 // - CPU at the title: after a first run typed up to the title (sound off, the
 //   monochrome display), chromium's own TaskDuration (CDP Performance.getMetrics:
 //   the time its main thread was busy) over 10 s, as a share of those 10 s.
@@ -34,6 +35,20 @@ try {
     await context.close();
   }
   console.log(`first screen: ${firstScreens.map((ms) => ms.toFixed(0) + ' ms').join(', ')} (three first visits)`);
+
+  // Visits after the first: the disks are in storage and the page's files in
+  // the service worker's cache.
+  const returning = await browser.newContext();
+  const visited = await openPage(returning, server.url);
+  await visited.waitForFunction(() => window.kwizzoOffline.state === 'kept', null, { timeout: 20000 });
+  const warmScreens = [];
+  for (let visit = 0; visit < 3; visit += 1) {
+    await visited.reload();
+    await visited.waitForFunction(() => window.kwizzo.firstFrameAt !== null, null, { timeout: 15000 });
+    warmScreens.push(await visited.evaluate(() => window.kwizzo.firstFrameAt));
+  }
+  console.log(`first screen again: ${warmScreens.map((ms) => ms.toFixed(0) + ' ms').join(', ')} (three later visits)`);
+  await returning.close();
 
   const keys = ['n', 'a', 'b', 'c', 'd', 'a', 'b', 'n', 'y'];
   const context = await browser.newContext();

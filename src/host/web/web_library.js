@@ -17,6 +17,9 @@ mergeInto(LibraryManager.library, {
   kwizzo_page_saved: function (path, saved) {
     Module.kwizzoPage.saved(UTF8ToString(path), saved !== 0);
   },
+  kwizzo_page_making_disks: function (making) {
+    Module.kwizzoDisks.making = making !== 0;
+  },
   kwizzo_page_notice: function (text) {
     Module.kwizzoPage.notice(UTF8ToString(text));
   },

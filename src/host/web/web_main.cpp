@@ -27,6 +27,7 @@ void kwizzo_page_tone(double wallMs, double frequencyHz, int audible);
 void kwizzo_page_saved(const char* path, int saved);
 void kwizzo_page_ended(int programEnded, int status, const char* message);
 void kwizzo_page_notice(const char* text);
+void kwizzo_page_making_disks(int making);
 void kwizzo_page_reading(const char* text, int interrupt);
 void kwizzo_page_screen_text(const char* text);
 }
@@ -85,7 +86,11 @@ class PageRun : public host::InteractiveHost {
 int runOnce() {
   host::DiskOptions options;
   options.dataDir = kDisksFolder;
+  // The new disks are written to storage once they are all made (below), not
+  // file by file: on a first visit that is most of the time to the first screen.
+  kwizzo_page_making_disks(1);
   const host::DiskSetup disks = host::prepareDisks(options);
+  kwizzo_page_making_disks(0);
   if (!disks.error.empty()) {
     host::logLine("the disks cannot be made: " + disks.error);
     kwizzo_page_ended(0, host::kUsageError, disks.error.c_str());

@@ -7,17 +7,21 @@
 set(KWIZZO_WEB_OUTPUT ${CMAKE_BINARY_DIR}/page CACHE PATH "Where the web page is written")
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/host/web)
 
-add_executable(kwizzo_web ${WEB_DIR}/web_main.cpp)
+# The page checks a bank the player loads as `kwizzo-bank check` does.
+set(BANK_DIR ${CMAKE_SOURCE_DIR}/tools/bank)
+add_executable(kwizzo_web ${WEB_DIR}/web_main.cpp ${WEB_DIR}/web_bank_check.cpp ${BANK_DIR}/bank_check.cpp
+  ${BANK_DIR}/bank_format.cpp ${BANK_DIR}/bank_quiz.cpp ${BANK_DIR}/bank_wording.cpp)
+target_include_directories(kwizzo_web PRIVATE ${BANK_DIR})
 target_link_libraries(kwizzo_web PRIVATE kwizzo_host_web)
 set_target_properties(kwizzo_web PROPERTIES OUTPUT_NAME index SUFFIX .html
   RUNTIME_OUTPUT_DIRECTORY ${KWIZZO_WEB_OUTPUT})
-set(WEB_EXPORTS _main,_malloc,_free,_kwizzo_web_key,_kwizzo_web_keys_away,_kwizzo_web_button,_kwizzo_web_visible,_kwizzo_web_set_monitor,_kwizzo_web_monitor_colour,_kwizzo_web_restart)
+set(WEB_EXPORTS _main,_malloc,_free,_kwizzo_web_key,_kwizzo_web_keys_away,_kwizzo_web_button,_kwizzo_web_visible,_kwizzo_web_set_monitor,_kwizzo_web_monitor_colour,_kwizzo_web_restart,_kwizzo_web_bank_size,_kwizzo_web_check_bank)
 target_link_options(kwizzo_web PRIVATE
   -fexceptions
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "SHELL:-sASYNCIFY_IMPORTS=[kwizzo_page_sleep]"
   -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web
   "SHELL:-sEXPORTED_FUNCTIONS=[${WEB_EXPORTS}]"
-  "SHELL:-sEXPORTED_RUNTIME_METHODS=[stringToUTF8,lengthBytesUTF8]"
+  "SHELL:-sEXPORTED_RUNTIME_METHODS=[stringToUTF8,lengthBytesUTF8,UTF8ToString,HEAPU8]"
   -sMINIFY_HTML=0
   "SHELL:--js-library ${WEB_DIR}/web_library.js"
   "SHELL:--pre-js ${WEB_DIR}/web_pre.js"

@@ -19,6 +19,14 @@ Module.preRun.push(function () {
     var syncDisks = IDBFS.syncfs;
     IDBFS.syncfs = function (mount, populate, callback) {
       if (populate) return syncDisks(mount, populate, callback);
+      // While the disks are made from the bundled ones (the first visit), the
+      // fsync of each new file waits for nothing: the page writes the new disks
+      // back in one go once they are made, and a visit cut short before that
+      // makes them again at the next.
+      if (Module.kwizzoDisks.making) {
+        callback(null);
+        return undefined;
+      }
       if (!Module.kwizzoPage.writeStarting()) return undefined;
       return syncDisks(mount, populate, function (error) {
         Module.kwizzoPage.writeEnded(error);
@@ -33,6 +41,7 @@ Module.preRun.push(function () {
   });
 });
 Module.kwizzoDisks = {
+  making: false,
   fs: function () { return FS; },
   writeBack: function (done) { FS.syncfs(false, done); },
 };

@@ -206,7 +206,73 @@
     });
   }
 
+  // Before anything else: a page the game cannot run on at all says why, and
+  // what to do, where the loading message would be.
+  let cannotStart = null;
+  function showCannotStart(text) {
+    cannotStart = text;
+    $('loading').textContent = text;
+    $('loading').hidden = false;
+    say('');
+  }
+  if (location.protocol === 'file:') {
+    showCannotStart('Kwizzo cannot start from a file: browsers load its game files only from a web server.' +
+      ' Serve the folder with "make web-serve" (or any web server) and open the address it prints.');
+  } else if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    showCannotStart('Kwizzo cannot start: this browser does not run WebAssembly, or has it turned off.' +
+      ' Open the page in a browser that runs WebAssembly, or turn it on.');
+  }
+
+  // Whether the browser lets the page keep data: IndexedDB there, and a
+  // database that opens (blocked site data makes the open fail).
+  function storageUsable(then) {
+    let opening;
+    try {
+      opening = window.indexedDB && window.indexedDB.open('kwizzo-storage-check');
+    } catch (error) {
+      opening = null;
+    }
+    if (!opening) {
+      then(false);
+      return;
+    }
+    opening.onerror = (event) => {
+      if (event.preventDefault) event.preventDefault();
+      then(false);
+    };
+    opening.onsuccess = () => {
+      opening.result.close();
+      then(true);
+    };
+  }
+
   function whenDisksHeld(start) {
+    if (cannotStart !== null) return;
+    storageUsable((usable) => {
+      if (usable) {
+        holdDisks(start);
+        return;
+      }
+      $('loading').hidden = true;
+      $('elsewhere-text').textContent = 'This browser does not let the page keep its data (site data or' +
+        ' storage is blocked for this address), so the disks cannot be kept. Allow site data for this' +
+        ' address in the browser\'s settings and reload the page, or play without keeping the disks: the' +
+        ' settings, the high score and the banks\' places are then lost when the page closes.';
+      const button = $('take-over');
+      button.textContent = 'Play without keeping the disks';
+      button.onclick = () => {
+        $('elsewhere').hidden = true;
+        $('loading').hidden = false;
+        disksKept = false;
+        say('The disks are not kept: what this visit saves is lost when the page closes.');
+        start(false);
+      };
+      $('elsewhere').hidden = false;
+      button.focus();
+    });
+  }
+
+  function holdDisks(start) {
     if (!navigator.locks) {
       // Web Locks need a secure page (HTTPS or this computer's own address).
       say('This browser cannot tell whether Kwizzo is open in another tab: play it in one tab only' +
@@ -346,18 +412,25 @@
     const fs = Module.kwizzoDisks.fs();
     const loaded = [];
     const refused = [];
+    const unplayable = [];
     for (const file of event.target.files) {
       const match = /^category\.([a-d])$/i.exec(file.name);
-      if (!match || file.size === 0) {
+      if (!match) {
         refused.push(file.name);
         continue;
       }
-      const name = 'CATEGORY.' + match[1].toUpperCase();
+      const letter = match[1].toUpperCase();
+      const checked = await checkBank(file, 'ABCD'.indexOf(letter) + 1, letter);
+      if (checked.fault) {
+        unplayable.push(file.name + ': ' + checked.fault);
+        continue;
+      }
+      const name = 'CATEGORY.' + letter;
       const folder = '/disks/question-disk/';
       for (const old of fs.readdir(folder)) {
         if (old.toUpperCase() === name) fs.unlink(folder + old);
       }
-      fs.writeFile(folder + name, new Uint8Array(await file.arrayBuffer()));
+      fs.writeFile(folder + name, checked.bytes);
       loaded.push(name);
     }
     event.target.value = '';
@@ -365,8 +438,28 @@
     if (loaded.length > 0) writeBack();
     listFiles();
     say((loaded.length ? 'Loaded onto the question disk: ' + loaded.join(', ') + '. ' : '') +
-      (refused.length ? 'Not a question bank (CATEGORY.A to CATEGORY.D): ' + refused.join(', ') + '.' : ''));
+      (refused.length ? 'Not a question bank (CATEGORY.A to CATEGORY.D): ' + refused.join(', ') + '. ' : '') +
+      (unplayable.length ? 'Not loaded, the game cannot play it: ' + unplayable.join('; ') + '.' : ''));
   });
+
+  // The checks of `kwizzo-bank check` (compiled into the game) on a bank the
+  // player loads: {bytes} when the game can play it, {fault} when not. A file
+  // of another size than the category's is refused before it is read.
+  async function checkBank(file, category, letter) {
+    const size = Module._kwizzo_web_bank_size(category);
+    if (file.size !== size) {
+      return { fault: 'the file has ' + file.size + ' bytes; a bank of category ' + letter + ' has ' + size };
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const pointer = Module._malloc(bytes.length);
+    try {
+      Module.HEAPU8.set(bytes, pointer);
+      const fault = Module.UTF8ToString(Module._kwizzo_web_check_bank(pointer, bytes.length, category));
+      return fault ? { fault } : { bytes };
+    } finally {
+      Module._free(pointer);
+    }
+  }
 
   $('reset-disks').addEventListener('click', () => {
     if (api.stopped) return;  // the disks are another tab's now
@@ -616,7 +709,9 @@
       }));
     },
     storageFailed(message) {
-      say(message + '. The game plays, but keeps nothing after this visit.');
+      disksKept = false;
+      say(message.charAt(0).toUpperCase() + message.slice(1) + '. The game plays, but nothing it saves is' +
+        ' kept after this visit; reload the page to try again.');
     },
   };
 
@@ -625,6 +720,8 @@
     kwizzoPage,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onAbort: (what) => say('The game stopped with an error: ' + what),
+    onAbort: (what) => {
+      if (cannotStart === null) say('The game stopped with an error: ' + what);
+    },
   };
 })();
