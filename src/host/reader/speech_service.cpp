@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 namespace host {
 
 namespace {
@@ -17,9 +19,10 @@ Function symbol(void* library, const char* name) {
 
 }  // namespace
 
+// The library stays loaded to the end of the process: what it keeps (a
+// failed connection's message among it) is its own.
 SpeechService::~SpeechService() {
   if (connection_ != nullptr) close_(connection_);
-  if (library_ != nullptr) ::dlclose(library_);
 }
 
 bool SpeechService::open(std::string& why) {
@@ -29,7 +32,7 @@ bool SpeechService::open(std::string& why) {
     why = std::string("speech-dispatcher's library is not installed (") + (error != nullptr ? error : "libspeechd.so.2") + ")";
     return false;
   }
-  const auto open = symbol<Open>(library_, "spd_open");
+  const auto open = symbol<Open>(library_, "spd_open2");
   say_ = symbol<Say>(library_, "spd_say");
   cancel_ = symbol<Cancel>(library_, "spd_cancel");
   close_ = symbol<Close>(library_, "spd_close");
@@ -37,12 +40,16 @@ bool SpeechService::open(std::string& why) {
     why = "speech-dispatcher's library lacks the calls the game needs";
     return false;
   }
-  connection_ = open("kwizzo", "reader", nullptr, kSingleThreaded);
+  // The service's default address, started when it is not running; the
+  // library says why when it cannot be reached, in a text that is ours to free.
+  char* error = nullptr;
+  connection_ = open("kwizzo", "reader", nullptr, kSingleThreaded, nullptr, 1, &error);
   if (connection_ == nullptr) {
     why = "speech-dispatcher does not answer (is the speech-dispatcher service installed and running?)";
-    return false;
+    if (error != nullptr) why += ": " + std::string(error);
   }
-  return true;
+  std::free(error);
+  return connection_ != nullptr;
 }
 
 void SpeechService::say(const std::string& text, bool interrupt) {

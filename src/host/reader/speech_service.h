@@ -20,7 +20,7 @@ class SpeechService {
   void say(const std::string& text, bool interrupt);
 
  private:
-  using Open = void* (*)(const char*, const char*, const char*, int);
+  using Open = void* (*)(const char*, const char*, const char*, int, const void*, int, char**);
   using Say = int (*)(void*, int, const char*);
   using Cancel = int (*)(void*);
   using Close = void (*)(void*);
