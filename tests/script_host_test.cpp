@@ -195,12 +195,7 @@ TEST(ScriptHostOutputs, AWavOrPictureThatCannotBeWrittenFailsTheRun) {
     // Standard error through a pipe, which the limit does not reach; the status after it.
     const std::string command = "sh -c \"" + std::string(c.fullDisk ? "trap '' XFSZ; ulimit -f 0; " : "") + "exec " +
                                 game + "\" 2>&1 >/dev/null; echo \"status $?\"";
-    std::string said;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-      char buffer[4096];
-      for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) said.append(buffer, n);
-      ::pclose(pipe);
-    }
+    std::string said = kt::shellOutput(command);
     const std::size_t statusAt = said.rfind("status ");
     ASSERT_NE(statusAt, std::string::npos) << c.what;
     EXPECT_EQ(std::atoi(said.c_str() + statusAt + 7), c.status) << c.what << ": " << said;

@@ -15,16 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
+std::string shell(const std::string& command) { return kt::shellOutput(command); }
 
 // A tmux server of the test's own whose pane keeps everything written to it,
 // and a copy of the bytes the game sent.

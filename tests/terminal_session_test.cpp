@@ -118,16 +118,7 @@ TEST(TerminalSession, ATerminalWithoutTheKittyKeyboardProtocolIsNotToldToUseIt) 
   EXPECT_EQ(output.find("\x1b[<u"), std::string::npos) << "never popped";
 }
 
-std::string shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
+std::string shell(const std::string& command) { return kt::shellOutput(command); }
 
 // GNU screen in a pseudo-terminal of 80x26, as screen starts by default:
 // without the alternate screen. What its window shows is its hardcopy.

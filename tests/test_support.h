@@ -35,6 +35,8 @@ class TempDir {
 
 void writeFile(const fs::path& path, std::string_view bytes);
 std::string readFile(const fs::path& path);
+// What a shell command writes on its standard output (run by /bin/sh).
+std::string shellOutput(const std::string& command);
 
 // While it lives, saves fail at `step` with the host error `error`: the
 // first `times` tries of every file, or of the file named `name` alone.
