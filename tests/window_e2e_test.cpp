@@ -4,6 +4,9 @@
 // the ways to end the program.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <map>
 #include <thread>
 
@@ -203,6 +206,27 @@ TEST(WindowHost, TheTitleBarSaysWhichDiskIsInWhichDriveAndF12SwapsThem) {
   display.type(game.window, "F12");
   EXPECT_EQ(waitForTitle("Kwizzo - A: game, B: questions"), "Kwizzo - A: game, B: questions");
   EXPECT_EQ(display.windowClass(game.window), "kwizzo") << "the desktop entry's StartupWMClass";
+}
+
+// The game takes keys by their place, never text: the window starts without
+// reading the desktop's table of compose sequences for an input method (the
+// largest part of its time to the first picture). The player's own table is
+// a pipe nobody writes to here, which would hold up a start that opened it.
+TEST(WindowHost, StartsWithoutReadingTheComposeTable) {
+  ASSERT_EQ(std::getenv("XCOMPOSEFILE"), nullptr) << "a table named in the environment is the player's";
+  const kt::fs::path table = kt::fs::path(std::getenv("HOME")) / ".XCompose";
+  ASSERT_EQ(::mkfifo(table.c_str(), 0600), 0);
+  kt::Disks disks;
+  kt::makeDisks(disks, kt::monoSettings());
+  kt::Trace trace;
+  const kt::Shot title = titleShot(disks, disks.dir.folder("shots"), trace);
+  ASSERT_NE(title.screen, nullptr);
+  const kt::XDisplay display(1280, 1024);
+  ASSERT_TRUE(display.ready()) << display.error();
+  WindowGame game(display, disks, {"--adapters", "mono"});
+  ASSERT_NE(game.window, 0u) << game.output();
+  EXPECT_EQ(kt::waitForShot(display, game.window, title, host::monitorColours(host::Monitor::Green), kScreenLimit),
+            "");
 }
 
 // Settings that ask for the colour display, on a PC with only the monochrome
