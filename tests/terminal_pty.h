@@ -27,6 +27,9 @@ struct PtyOptions {
       {"TERM", "xterm-256color"}, {"COLORTERM", std::nullopt}, {"TMUX", std::nullopt}, {"STY", std::nullopt}};
   // Each second written back whenever the program's output asks the first.
   std::vector<std::pair<std::string, std::string>> answers;
+  // Answers as a terminal with the kitty keyboard protocol: a stack of flags
+  // that CSI > flags u pushes and CSI < u pops, the top given for CSI ? u.
+  bool kittyKeyboard = false;
 };
 
 class PtySession {
@@ -68,6 +71,10 @@ class PtySession {
   std::mutex mutex_;
   std::string output_;
   std::vector<std::size_t> answered_;  // for each question, where its next asking is looked for
+  bool kittyKeyboard_ = false;
+  std::vector<int> kittyFlags_{0};
+  std::size_t kittyScanned_ = 0;
+  void answerKittyKeyboard();
   Clock::time_point lastOutput_{};
   std::optional<Clock::time_point> firstFrame_;
   std::optional<int> exitStatus_;
