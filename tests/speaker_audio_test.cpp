@@ -283,7 +283,7 @@ TEST(SpeakerAudio, AfterASilenceNoThreadOfSdlsRunsUntilTheNextTone) {
     }
   };
   const auto heard = [&] { return kt::soundsOf(card.samples()).size(); };
-  EXPECT_EQ(kt::sdlAudioThreads(), 1) << "open to know there is a device";
+  EXPECT_TRUE(waitFor([&] { return kt::sdlAudioThreads() == 1; })) << "open to know there is a device";
   tone();
   EXPECT_TRUE(waitFor([&] { return heard() == 1; })) << "the first tone";
   EXPECT_TRUE(waitFor([&] { return kt::sdlAudioThreads() == 0; })) << "closed in the silence after it";
