@@ -21,6 +21,11 @@ struct TerminalInput {
   enum class Kind { Stroke, KeyDown, KeyUp, CtrlBreak, Suspend, Redraw, SwapDisks };
   Kind kind = Kind::Stroke;
   pc::KeyStroke stroke;
+  // A KeyDown whose terminal also said which of Shift, Ctrl and Alt were held
+  // (in `stroke`) and how Caps Lock and Num Lock stood: the keyboard is set
+  // right by them where a press or release went elsewhere (another window).
+  bool stateReported = false;
+  pc::KeyLocks locks{};
 };
 
 // Turns the bytes that xterm-compatible terminals, tmux, the Linux console and
@@ -28,7 +33,10 @@ struct TerminalInput {
 // modifier parameters, the several Home and End forms, F1 to F10 with Shift,
 // Ctrl and Alt, Shift-Tab, Alt-x as ESC x, Ctrl-2 as NUL. Ctrl-C is Ctrl-Break,
 // Ctrl-Z suspends, F11 redraws and F12 swaps the disks in A: and B:; the
-// kitty keyboard protocol's "CSI code ; modifiers u" for every key. The
+// kitty keyboard protocol's "CSI code ; modifiers u" for every key. Once the
+// terminal says it reports every key going down, repeating and going up (its
+// flags for event types and for all keys as escape codes), those reports
+// are KeyDown and KeyUp of the keys' places, Shift, Ctrl and Alt among them. The
 // cursor keys, Home, End, PgUp, PgDn, Ins and Del are the newer keyboards'
 // separate keys. A character no key of the old keyboard types gives nothing,
 // and so does what the terminal answers to the host's questions (its
@@ -45,6 +53,8 @@ class KeyDecoder {
   // The flags of the kitty keyboard protocol, once the terminal has answered
   // the question whether it has it (CSI ? u).
   std::optional<int> keyboardFlags() const { return keyboardFlags_; }
+  // Whether the terminal's last answer says it reports each key going down and up.
+  bool keyEvents() const;
 
  private:
   // How many bytes the sequence at the front takes, or 0 when it is unfinished.

@@ -41,6 +41,12 @@ void WindowHost::prepareSdl() {
   // needs no card, and without one the window opens in milliseconds and takes
   // little memory. A video driver without such pixels keeps SDL's texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL's video opens an input method for text, and Xlib's reads the
+  // desktop's table of compose sequences for it: half a megabyte of text,
+  // the largest part of the time before the first picture. The game takes
+  // keys by their place and never text: the table it reads is empty, unless
+  // the player named one. (Set before the program starts a thread of its own.)
+  if (std::getenv("XCOMPOSEFILE") == nullptr) ::setenv("XCOMPOSEFILE", "/dev/null", 0);
 }
 
 bool WindowHost::videoShows() {

@@ -31,12 +31,13 @@ class WindowHost : public DisplayAndInput {
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
-  // How SDL is to run the window, before its video starts.
+  // How SDL is to run the window, before its video starts and before the
+  // program starts a thread (it sets a variable of the environment).
   static void prepareSdl();
   // Whether SDL's video, once started, shows a window to someone.
   static bool videoShows();
-  // Opens the window at the largest whole multiple of 320x240 the desktop
-  // holds; false (with the reason) when SDL cannot.
+  // Opens the window at the size openingWindowSize gives for the desktop's
+  // usable area; false (with the reason) when SDL cannot.
   bool open(std::string& error);
   void close();
 
