@@ -214,10 +214,20 @@ bool WindowHost::show(const Image& image, bool everything) {
     updated = SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
   }
   // What did not reach the window is drawn whole the next time.
-  if (updated) {
+  if (!updated) {
+    shown_.reset();
+  } else if (whole) {
     shown_ = image;
   } else {
-    shown_.reset();
+    // Every pixel that differs is in an area: only they are copied.
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(image.width);
+    for (const PixelRect& area : areas) {
+      for (int y = area.y_px; y < area.y_px + area.height_px; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * rowBytes + 3 * static_cast<std::size_t>(area.x_px);
+        std::copy_n(image.rgb.begin() + static_cast<std::ptrdiff_t>(at), 3 * area.width_px,
+                    shown_->rgb.begin() + static_cast<std::ptrdiff_t>(at));
+      }
+    }
   }
   return updated;
 }
