@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "host/host_keys.h"
 #include "pc/xt_keyboard.h"
 
 namespace host {
@@ -250,7 +251,13 @@ void decodeSequence(char introducer, std::string_view params, char final, bool a
     if (final == '@') held = Held{true, true, false};
     const bool plain = !held.shift && !held.ctrl && !held.alt;
     if (key->f11 || key->f12) {
-      if (plain) emitHostKey(out, key->f11 ? TerminalInput::Kind::Redraw : TerminalInput::Kind::SwapDisks);
+      switch (hostKeyOf({key->key, held.shift, held.ctrl, held.alt})) {
+        case HostKey::FullScreen: emitHostKey(out, TerminalInput::Kind::Redraw); break;  // a terminal's whole view
+        case HostKey::SwapDisks: emitHostKey(out, TerminalInput::Kind::SwapDisks); break;
+        case HostKey::ReadScreen: emitHostKey(out, TerminalInput::Kind::ReadScreen); break;
+        case HostKey::ReadTimer: emitHostKey(out, TerminalInput::Kind::ReadTimer); break;
+        case HostKey::None: break;
+      }
       return;
     }
     if (key->shifted && plain) held = kShift;
@@ -374,6 +381,8 @@ void typeOn(pc::XtKeyboard& keyboard, const std::vector<TerminalInput>& inputs, 
       case TerminalInput::Kind::Suspend: events.push_back({HostEvent::Kind::Suspend, 0}); break;
       case TerminalInput::Kind::Redraw: events.push_back({HostEvent::Kind::Redraw, 0}); break;
       case TerminalInput::Kind::SwapDisks: events.push_back({HostEvent::Kind::SwapDisks, 0}); break;
+      case TerminalInput::Kind::ReadScreen: events.push_back({HostEvent::Kind::ReadScreen, 0}); break;
+      case TerminalInput::Kind::ReadTimer: events.push_back({HostEvent::Kind::ReadTimer, 0}); break;
     }
   }
 }
