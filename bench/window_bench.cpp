@@ -1,14 +1,17 @@
 // The window host measured on an Xvfb server of its own: the CPU it uses and
-// the memory it holds while the game waits at the title, the time from the
-// start of the program to its first picture in the window, and the time to
-// present a frame.
+// the memory it holds while the game waits at the title, without a sound
+// device and with one (SDL's disk driver, which plays in real time into a
+// file), the time from the start of the program to its first picture in the
+// window, and the time to present a frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench_disks.h"
 #include "host/null/null_host.h"
@@ -24,12 +27,34 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
+enum class Sound { NoDevice, DeviceSoundOff, DeviceSoundOn };
+
+const char* labelOf(Sound sound) {
+  switch (sound) {
+    case Sound::NoDevice: return "no sound device";
+    case Sound::DeviceSoundOff: return "sound device, sound off";
+    case Sound::DeviceSoundOn: return "sound device, after the title's music";
+  }
+  return "";
+}
+
 // The game at its title in a window of the display, the host chosen as on a
-// desktop (the window, since there is a display).
-kt::Spawned startGame(const kt::XDisplay& display, const bench::Disks& disks) {
+// desktop (the window, since there is a display). No device: SDL is given an
+// audio driver it has not got, and the game runs silent.
+kt::Spawned startGame(const kt::XDisplay& display, const bench::Disks& disks, Sound sound = Sound::NoDevice) {
+  std::vector<std::string> environment = display.environment();
+  if (sound == Sound::NoDevice) {
+    environment.emplace_back("SDL_AUDIODRIVER=kwizzo_no_driver");
+  } else {
+    environment.emplace_back("SDL_AUDIODRIVER=disk");
+    environment.emplace_back("SDL_DISKAUDIOFILE=/dev/null");
+  }
+  // The bench disks' settings with the sound on or off.
+  std::ofstream(disks.root / "game" / "qg.dat")
+      << (sound == Sound::DeviceSoundOn ? "0970980991001001A:B:" : "0970980991001000A:B:");
   return kt::Spawned({KWIZZO_PROGRAM, "--adapters", "mono", "--log", "/dev/null", "--drive",
                       "A=" + (disks.root / "game").string(), "--drive", "B=" + (disks.root / "questions").string()},
-                     display.environment(), {});
+                     environment, {});
 }
 
 // The processor time of all the program's threads, to the nanosecond (schedstat).
@@ -55,18 +80,21 @@ double statusMiB(pid_t pid, const std::string& name) {
 
 void BM_WindowWaitingAtTheTitle(benchmark::State& state) {
   const bench::Disks disks(40);
+  const auto sound = static_cast<Sound>(state.range(0));
   for (auto _ : state) {
     const kt::XDisplay display(1280, 1024);
     if (!display.ready()) {
       state.SkipWithError(display.error().c_str());
       return;
     }
-    kt::Spawned game = startGame(display, disks);
+    kt::Spawned game = startGame(display, disks, sound);
     if (display.findWindow("Kwizzo", 10s) == 0) {
       state.SkipWithError("no window");
       return;
     }
-    std::this_thread::sleep_for(1500ms);  // the title drawn; its frame blinks
+    // The title drawn (its frame blinks); with sound on, its music (eight
+    // seconds of it) over.
+    std::this_thread::sleep_for(sound == Sound::DeviceSoundOn ? 10s : 1500ms);
     const double before = cpuSeconds(game.pid());
     const auto start = Clock::now();
     std::this_thread::sleep_for(5s);
@@ -75,9 +103,19 @@ void BM_WindowWaitingAtTheTitle(benchmark::State& state) {
     state.counters["resident_MiB"] = statusMiB(game.pid(), "VmRSS");
     state.counters["peak_resident_MiB"] = statusMiB(game.pid(), "VmHWM");
   }
+  state.SetLabel(labelOf(sound));
 }
 
-// From the start of the program to the first of the game's pixels in its window.
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// From the start of the program to the first of the game's pixels in its
+// window: the median of the runs, and the slowest. The window is looked at
+// every millisecond, not without a pause: a server kept busy answering would
+// hold up the game's own requests.
 void BM_WindowStartToFirstFrame(benchmark::State& state) {
   const bench::Disks disks(40);
   const kt::XDisplay display(1280, 1024);
@@ -85,13 +123,16 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
     state.SkipWithError(display.error().c_str());
     return;
   }
-  double totalMs = 0;
-  double cpuMs = 0;
+  std::vector<double> firstFrameMs;
+  std::vector<double> cpuMs;
   for (auto _ : state) {
     const auto start = Clock::now();
     kt::Spawned game = startGame(display, disks);
     unsigned long window = 0;
-    while (window == 0 && Clock::now() - start < 10s) window = display.findWindow("Kwizzo", 0ms);
+    while (window == 0 && Clock::now() - start < 10s) {
+      window = display.findWindow("Kwizzo", 0ms);
+      if (window == 0) std::this_thread::sleep_for(1ms);
+    }
     // The title's top rows are the backdrop's blocks: light from the first row of cells.
     bool drawn = false;
     while (!drawn && Clock::now() - start < 10s) {
@@ -99,21 +140,23 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
       for (int y = 0; y < corner.height && !drawn; ++y) {
         for (int x = 0; x < corner.width && !drawn; ++x) drawn = corner.rgbAt(x, y) != 0;
       }
+      if (!drawn) std::this_thread::sleep_for(1ms);
     }
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     // What of that the program itself spent on the processor; the rest is
     // waiting, mostly on the X server's answers.
-    cpuMs += 1000.0 * cpuSeconds(game.pid());
+    cpuMs.push_back(1000.0 * cpuSeconds(game.pid()));
     if (!drawn) {
       state.SkipWithError("the window stayed black");
       return;
     }
-    totalMs += ms;
+    firstFrameMs.push_back(ms);
     state.SetIterationTime(ms / 1000.0);
     game.stop();
   }
-  state.counters["first_frame_ms"] = totalMs / static_cast<double>(state.iterations());
-  state.counters["its_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
+  state.counters["first_frame_median_ms"] = median(firstFrameMs);
+  state.counters["first_frame_max_ms"] = *std::max_element(firstFrameMs.begin(), firstFrameMs.end());
+  state.counters["its_cpu_median_ms"] = median(cpuMs);
 }
 
 // The title's two blink phases, rendered from a run of the game to its first wait.
@@ -174,6 +217,6 @@ void BM_WindowPresent(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WindowWaitingAtTheTitle)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_WindowStartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_WindowWaitingAtTheTitle)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_WindowStartToFirstFrame)->Iterations(15)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_WindowPresent)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();

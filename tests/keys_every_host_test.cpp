@@ -239,20 +239,43 @@ TEST(KeysInEveryHost, TheTerminalGivesTheWordsOfTheTable) {
   }
 }
 
+// The same press as a terminal sends it that reports every key going down
+// and up (the kitty keyboard protocol's flags 2 and 8, once it has said it
+// took them): the modifiers' own keys, then F11 or F12 down and up.
+std::string asKeyEvents(const HostPress& press) {
+  static const std::map<std::string, std::pair<int, int>> kModifiers = {
+      {"ShiftLeft", {57441, 1}}, {"AltLeft", {57443, 2}}, {"ControlLeft", {57442, 4}}, {"ControlRight", {57448, 4}}};
+  std::string bytes = "\x1b[?15u";
+  int bits = 0;
+  for (const std::string& held : press.held) {
+    bits |= kModifiers.at(held).second;
+    bytes += "\x1b[" + std::to_string(kModifiers.at(held).first) + ";" + std::to_string(bits + 1) + "u";
+  }
+  const std::string number = press.key == "F11" ? "23" : "24";
+  bytes += "\x1b[" + number + ";" + std::to_string(bits + 1) + "~\x1b[" + number + ";" + std::to_string(bits + 1) + ":3~";
+  for (auto it = press.held.rbegin(); it != press.held.rend(); ++it) {
+    bits &= ~kModifiers.at(*it).second;
+    bytes += "\x1b[" + std::to_string(kModifiers.at(*it).first) + ";" + std::to_string(bits + 1) + ":3u";
+  }
+  return bytes;
+}
+
 // The terminal has no full screen of its own: its F11 draws the screen again.
 TEST(KeysInEveryHost, TheTerminalGivesTheHostKeysOfTheTable) {
   for (const HostPress& press : hostPresses()) {
-    host::KeyDecoder decoder;
-    std::vector<host::TerminalInput> inputs;
-    decoder.feed(press.terminal, inputs);
-    decoder.timeout(inputs);
-    pc::XtKeyboard keyboard;
-    std::vector<HostEvent> events;
-    host::typeOn(keyboard, inputs, events);
-    std::vector<HostEvent::Kind> expected = press.events;
-    if (press.wholeView) expected.push_back(HostEvent::Kind::Redraw);
-    EXPECT_EQ(hostEventsOf(events), expected) << press.what;
-    EXPECT_TRUE(wordsOf(events).empty()) << press.what << ": no key of the game's";
+    for (const std::string& bytes : {press.terminal, asKeyEvents(press)}) {
+      host::KeyDecoder decoder;
+      std::vector<host::TerminalInput> inputs;
+      decoder.feed(bytes, inputs);
+      decoder.timeout(inputs);
+      pc::XtKeyboard keyboard;
+      std::vector<HostEvent> events;
+      host::typeOn(keyboard, inputs, events);
+      std::vector<HostEvent::Kind> expected = press.events;
+      if (press.wholeView) expected.push_back(HostEvent::Kind::Redraw);
+      EXPECT_EQ(hostEventsOf(events), expected) << press.what << (bytes == press.terminal ? "" : ", keys reported going down and up");
+      EXPECT_TRUE(wordsOf(events).empty()) << press.what << ": no key of the game's";
+    }
   }
 }
 #endif

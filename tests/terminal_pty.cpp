@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace kt {
@@ -29,7 +30,7 @@ bool drawsAFrame(const std::string& bytes) {
 }  // namespace
 
 PtySession::PtySession(const std::string& program, PtyOptions options)
-    : answers_(std::move(options.answers)), answered_(answers_.size(), 0) {
+    : answers_(std::move(options.answers)), answered_(answers_.size(), 0), kittyKeyboard_(options.kittyKeyboard) {
   winsize size{};
   size.ws_col = static_cast<unsigned short>(options.columns);
   size.ws_row = static_cast<unsigned short>(options.rows);
@@ -80,8 +81,37 @@ PtySession::PtySession(const std::string& program, PtyOptions options)
         [[maybe_unused]] const ssize_t written = ::write(master_, answer.data(), answer.size());
         answered_[which] = first + answers_[which].first.size();
       }
+      if (kittyKeyboard_) answerKittyKeyboard();
     }
   });
+}
+
+void PtySession::answerKittyKeyboard() {
+  for (;;) {
+    const std::size_t at = output_.find("\x1b[", kittyScanned_);
+    if (at == std::string::npos) {
+      kittyScanned_ = output_.size() > 0 ? output_.size() - 1 : 0;  // an ESC at the end may start one
+      return;
+    }
+    std::size_t end = at + 2;
+    while (end < output_.size() && output_[end] >= '0' && output_[end] <= '?') ++end;
+    if (end >= output_.size()) {
+      kittyScanned_ = at;  // unfinished: looked at again when more comes
+      return;
+    }
+    kittyScanned_ = end + 1;
+    if (output_[end] != 'u' || end == at + 2) continue;
+    const char kind = output_[at + 2];
+    const std::string digits = output_.substr(at + 3, end - at - 3);
+    if (kind == '>') {
+      kittyFlags_.push_back(digits.empty() ? 0 : std::stoi(digits));
+    } else if (kind == '<') {
+      if (kittyFlags_.size() > 1) kittyFlags_.pop_back();
+    } else if (kind == '?') {
+      const std::string answer = "\x1b[?" + std::to_string(kittyFlags_.back()) + "u";
+      [[maybe_unused]] const ssize_t written = ::write(master_, answer.data(), answer.size());
+    }
+  }
 }
 
 PtySession::~PtySession() {
@@ -163,6 +193,21 @@ double PtySession::cpuSeconds() const {
     if (i == 14 || i == 15) ticks += std::stod(field);
   }
   return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+long PtySession::contextSwitches() const {
+  long switches = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+        switches += std::stol(line.substr(line.find(':') + 1));
+      }
+    }
+  }
+  return switches;
 }
 
 double PtySession::peakMemoryMb() const {

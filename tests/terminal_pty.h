@@ -27,6 +27,9 @@ struct PtyOptions {
       {"TERM", "xterm-256color"}, {"COLORTERM", std::nullopt}, {"TMUX", std::nullopt}, {"STY", std::nullopt}};
   // Each second written back whenever the program's output asks the first.
   std::vector<std::pair<std::string, std::string>> answers;
+  // Answers as a terminal with the kitty keyboard protocol: a stack of flags
+  // that CSI > flags u pushes and CSI < u pops, the top given for CSI ? u.
+  bool kittyKeyboard = false;
 };
 
 class PtySession {
@@ -54,6 +57,9 @@ class PtySession {
   int waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
   double cpuSeconds() const;  // user and system time so far
+  // How often its threads have waited so far (their voluntary context
+  // switches): each wait ends in a wake-up.
+  long contextSwitches() const;
   double peakMemoryMb() const;  // VmHWM
   // From the start to the first frame drawn: -1 when none came.
   double firstFrameMs();
@@ -68,6 +74,10 @@ class PtySession {
   std::mutex mutex_;
   std::string output_;
   std::vector<std::size_t> answered_;  // for each question, where its next asking is looked for
+  bool kittyKeyboard_ = false;
+  std::vector<int> kittyFlags_{0};
+  std::size_t kittyScanned_ = 0;
+  void answerKittyKeyboard();
   Clock::time_point lastOutput_{};
   std::optional<Clock::time_point> firstFrame_;
   std::optional<int> exitStatus_;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "host/script/key_spec.h"
 #include "scenario_support.h"
 #include "terminal_pty.h"
 
@@ -71,23 +72,24 @@ TEST(TerminalSession, XtermsMetaSendsEscWhileTheGameRunsAndIsGivenBackOnEveryWay
   EXPECT_GT(ended.rfind(kRestored), ended.rfind(kSet)) << "nothing set it again";
 }
 
-// A terminal that answers like kitty gets its keys told apart (the first flag
-// pushed), and its own flags back (popped) whenever the game leaves the screen.
+// A terminal that answers like kitty gets its keys told apart and reported
+// going down and up (the flags pushed), and its own flags back (popped)
+// whenever the game leaves the screen.
 TEST(TerminalSession, TheKittyKeyboardProtocolIsUsedWhereTheTerminalHasItAndGivenBackOnEveryWayOut) {
-  constexpr char kPush[] = "\x1b[>1u";
+  constexpr char kPush[] = "\x1b[>15u";
   constexpr char kPop[] = "\x1b[<u";
   kt::Disks disks;
   kt::makeDisks(disks, kt::monoSettings());
   kt::PtyOptions options = monoGame(disks);
-  options.answers = {{"\x1b[?u", "\x1b[?0u"}};
+  options.kittyKeyboard = true;
   kt::PtySession session(KWIZZO_PROGRAM, options);
   ASSERT_NE(session.waitFor(kPush).time_since_epoch().count(), 0);
   ASSERT_NE(session.waitFor("Hi-Score ->").time_since_epoch().count(), 0);
 
-  // Ctrl-Z as the protocol sends it: popped while the alternate screen is still
+  // Ctrl-Z as the protocol sends it, Ctrl going down first: popped while the alternate screen is still
   // there (each screen has its own stack), pushed again after fg.
   const std::size_t beforeSuspend = session.bytes();
-  session.type("\x1b[122;5u");
+  session.type("\x1b[57442;5u\x1b[122;5u");
   ASSERT_NE(session.waitFor("\x1b[?1049l", beforeSuspend).time_since_epoch().count(), 0);
   const std::string suspended = session.output();
   const std::size_t popped = suspended.find(kPop, beforeSuspend);
@@ -100,9 +102,97 @@ TEST(TerminalSession, TheKittyKeyboardProtocolIsUsedWhereTheTerminalHasItAndGive
 
   // Ctrl-C as the protocol sends it ends the game, which pops the flags.
   const std::size_t beforeEnd = session.bytes();
-  session.type("\x1b[99;5u");
+  session.type("\x1b[57442;5u\x1b[99;5u");
   ASSERT_NE(session.waitFor(kPop, beforeEnd).time_since_epoch().count(), 0);
   EXPECT_EQ(session.waitForExit(std::chrono::seconds(60)), 1) << "Ctrl-Break ended the program";
+}
+
+// What a terminal that reports every key going down and up with the kitty
+// keyboard protocol sends: "CSI code ; 1+modifiers : event u".
+std::string kittyKey(int code, int modifiers, int event) {
+  return "\x1b[" + std::to_string(code) + ";" + std::to_string(1 + modifiers) + ":" + std::to_string(event) + "u";
+}
+constexpr int kDown = 1, kRepeat = 2, kUp = 3;
+constexpr int kShiftBit = 1, kAltBit = 2, kCtrlBit = 4, kCapsLockBit = 64;
+struct Modifier {
+  int code;
+  int bit;
+};
+constexpr Modifier kNone{0, 0}, kLeftShift{57441, kShiftBit}, kLeftCtrl{57442, kCtrlBit}, kLeftAlt{57443, kAltBit};
+
+// A key down and up, with these modifiers (and locks) held.
+std::string tap(int code, int modifiers) { return kittyKey(code, modifiers, kDown) + kittyKey(code, modifiers, kUp); }
+
+// A key typed with a modifier held: the modifier down, the key down and up, the modifier up.
+std::string typed(Modifier held, int code, int locks = 0) {
+  if (held.code == 0) return tap(code, locks);
+  return kittyKey(held.code, held.bit, kDown) + tap(code, held.bit | locks) + kittyKey(held.code, 0, kUp);
+}
+
+// Every key of the 83-key keyboard that other terminals cannot send, typed in
+// a terminal that answers like kitty's keyboard protocol, gives the BIOS word
+// the script host's key of that name gives (none where the PC gave none).
+TEST(TerminalSession, ATerminalReportingKeysDownAndUpTypesThePcsEveryKey) {
+  struct Row {
+    std::string what;
+    std::string bytes;
+    std::vector<std::string> keys;  // as a keys file names them
+  };
+  std::vector<Row> rows;
+  for (char digit = '2'; digit <= '9'; ++digit) {
+    rows.push_back({std::string("Ctrl-") + digit, typed(kLeftCtrl, digit), {std::string("Ctrl-") + digit}});
+  }
+  const std::vector<Row> others = {
+      {"Ctrl-Enter", typed(kLeftCtrl, 13), {"Ctrl-Enter"}},
+      {"Alt-Esc", typed(kLeftAlt, 27), {"Alt-Esc"}},
+      {"Alt-Enter", typed(kLeftAlt, 13), {"Alt-Enter"}},
+      {"Alt-Tab", typed(kLeftAlt, 9), {"Alt-Tab"}},
+      {"Alt-Backspace", typed(kLeftAlt, 127), {"Alt-Backspace"}},
+      {"Ctrl-PrtSc", typed(kLeftCtrl, 57361), {"Ctrl-PrtSc"}},
+      {"Ctrl-Break (Ctrl with Pause)", typed(kLeftCtrl, 57362), {"Break"}},
+      {"Esc", typed(kNone, 27), {"Esc"}},
+      // Shift from its own press: held over a key that repeats.
+      {"Shift-a held", kittyKey(57441, kShiftBit, kDown) + kittyKey(97, kShiftBit, kDown) +
+           kittyKey(97, kShiftBit, kRepeat) + kittyKey(97, kShiftBit, kUp) + kittyKey(57441, 0, kUp),
+       {"A", "A"}},
+      // The character's code on the keypad, typed when Alt goes up.
+      {"Alt with the keypad's 6 and 5", kittyKey(57443, kAltBit, kDown) + tap(57405, kAltBit) + tap(57404, kAltBit) +
+           kittyKey(57443, 0, kUp),
+       {"0x0041"}},
+      {"a with Caps Lock on", typed(kNone, 97, kCapsLockBit), {"A"}},
+  };
+  rows.insert(rows.end(), others.begin(), others.end());
+
+  kt::PtyOptions options;
+  options.kittyKeyboard = true;
+  kt::PtySession session(KWIZZO_TERMINAL_KEY_WORDS, options);
+  ASSERT_NE(session.waitFor("\x1b[>15u", 0, 10s).time_since_epoch().count(), 0) << "the flags are pushed";
+  // Each row, then q to end it; z after the last.
+  std::string bytes;
+  for (const Row& row : rows) bytes += row.bytes + typed(kNone, 'q');
+  session.type(bytes + typed(kNone, 'z'));
+  ASSERT_NE(session.waitFor("key 2C7A", 0, 10s).time_since_epoch().count(), 0) << session.output();
+
+  std::vector<std::vector<std::uint16_t>> got(1);
+  const std::string output = session.output();
+  for (std::size_t at = output.find("key "); at != std::string::npos; at = output.find("key ", at + 1)) {
+    const auto word = static_cast<std::uint16_t>(std::stoul(output.substr(at + 4, 4), nullptr, 16));
+    if (word == 0x2C7A) break;
+    if (word == 0x1071) {
+      got.emplace_back();
+    } else {
+      got.back().push_back(word);
+    }
+  }
+  ASSERT_EQ(got.size(), rows.size() + 1) << output;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    pc::XtKeyboard keyboard;
+    std::vector<std::uint16_t> expected;
+    for (const std::string& key : rows[i].keys) {
+      if (const auto word = host::parseKeySpec(key, keyboard).word) expected.push_back(*word);
+    }
+    EXPECT_EQ(got[i], expected) << rows[i].what;
+  }
 }
 
 TEST(TerminalSession, ATerminalWithoutTheKittyKeyboardProtocolIsNotToldToUseIt) {
@@ -114,7 +204,7 @@ TEST(TerminalSession, ATerminalWithoutTheKittyKeyboardProtocolIsNotToldToUseIt) 
   EXPECT_EQ(session.waitForExit(std::chrono::seconds(60)), 1);
   const std::string output = session.output();
   EXPECT_NE(output.find("\x1b[?u"), std::string::npos) << "asked";
-  EXPECT_EQ(output.find("\x1b[>1u"), std::string::npos) << "never pushed";
+  EXPECT_EQ(output.find("\x1b[>"), std::string::npos) << "never pushed";
   EXPECT_EQ(output.find("\x1b[<u"), std::string::npos) << "never popped";
 }
 

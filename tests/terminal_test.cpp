@@ -156,6 +156,53 @@ TEST(KeyDecoder, TheKittyKeyboardProtocolTellsEveryKeyApart) {
   EXPECT_EQ(inputs[0].stroke.place, (pc::KeyPlace{0x10}));
 }
 
+// Once the terminal answers that it reports every key going down and up
+// (flags 2 and 8 of the kitty keyboard protocol among those it took), its
+// reports are presses and releases of places on the keyboard, whose Shift,
+// Ctrl and Alt come from their own keys; the functional keys come in their
+// other forms. The answer's flags come first in each case's bytes.
+TEST(KeyDecoder, KeysReportedGoingDownAndUpArePressesAndReleasesOfPlaces) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<HostEvent> keys;
+  };
+  constexpr char kEvents[] = "\x1b[?15u";
+  const auto with = [&](const std::string& bytes) { return kEvents + bytes; };
+  const Case cases[] = {
+      {"a down and up is one a", with("\x1b[97u\x1b[97;1:3u"), {word(0x1E61)}},
+      {"a held repeats", with("\x1b[97u\x1b[97;1:2u\x1b[97;1:2u\x1b[97;1:3u"),
+       {word(0x1E61), word(0x1E61), word(0x1E61)}},
+      {"Shift from its own key, the right one too", with("\x1b[57447;2u\x1b[97;2u\x1b[97;2:3u\x1b[57447;1:3u\x1b[97u"),
+       {word(0x1E41), word(0x1E61)}},
+      {"Ctrl-6", with("\x1b[57442;5u\x1b[54;5u\x1b[54;5:3u\x1b[57442;1:3u"), {word(0x071E)}},
+      {"the key by its place in the standard layout", with("\x1b[1092::97u\x1b[1092::97;1:3u"), {word(0x1E61)}},
+      {"the cursor keys' other form", with("\x1b[B\x1b[1;1:3B\x1b[1;1:2B\x1b[1;1:3B"), {word(0x5000), word(0x5000)}},
+      {"Ctrl-End", with("\x1b[57442;5u\x1b[1;5F\x1b[1;5:3F\x1b[57442;1:3u"), {word(0x7500)}},
+      {"F1, F3 and Del with their events", with("\x1b[P\x1b[1;1:3P\x1b[13~\x1b[13;1:3~\x1b[3~\x1b[3;1:3~"),
+       {word(0x3B00), word(0x3D00), word(0x5300)}},
+      {"Num Lock as reported turns the keypad's 8 to the digit", with("\x1b[57419;129u\x1b[57419;129:3u"),
+       {word(0x4838)}},
+      {"Alt with the keypad's 6 and 5 types A as Alt goes up",
+       with("\x1b[57443;3u\x1b[57405;3u\x1b[57405;3:3u\x1b[57404;3u\x1b[57404;3:3u\x1b[57443;1:3u"),
+       {word(0x0041)}},
+      {"Ctrl with Pause is Ctrl-Break", with("\x1b[57442;5u\x1b[57362;5u\x1b[57362;5:3u\x1b[57442;1:3u"),
+       {{Kind::CtrlBreak, 0}}},
+      {"Ctrl-C is Ctrl-Break as it goes down, once", with("\x1b[57442;5u\x1b[99;5u\x1b[99;5:2u\x1b[99;5:3u"),
+       {{Kind::CtrlBreak, 0}}},
+      {"F11 and F12 act as they go down, not up", with("\x1b[23~\x1b[23;1:3~\x1b[24~\x1b[24;1:3~"),
+       {{Kind::Redraw, 0}, {Kind::SwapDisks, 0}}},
+      // Alt let go in another window: the next key says it is not held.
+      {"a release that went elsewhere", with("\x1b[57443;3u\x1b[97u\x1b[97;1:3u"), {word(0x1E61)}},
+      {"a press that went elsewhere", with("\x1b[97;5u\x1b[97;5:3u"), {word(0x1E01)}},
+      // Before the answer, or where the terminal took only some of the flags:
+      // strokes, a release no key.
+      {"without the answer", "\x1b[97u\x1b[97;1:3u\x1b[1;1:3B", {word(0x1E61)}},
+      {"with only the first flag taken", "\x1b[?1u\x1b[97u\x1b[97;1:3u\x1b[57441;2u", {word(0x1E61)}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
+}
+
 TEST(KeyDecoder, ASequenceSplitAcrossReadsWaitsForItsEnd) {
   host::KeyDecoder decoder;
   std::vector<host::TerminalInput> inputs;

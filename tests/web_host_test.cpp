@@ -2,36 +2,72 @@
 // canvas handed only changed pictures, the waits, and the tones for WebAudio.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "host/web/web_host.h"
 #include "host/render/monitor_colours.h"
+#include "host/render/screen_renderer.h"
 #include "host/web/web_speaker.h"
 #include "pc/machine.h"
 
 namespace {
 
-std::vector<std::uint8_t> rgbaOf(std::uint32_t rgb) {
-  return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb), 0xFF};
-}
-
 using namespace std::chrono_literals;
 using host::HostEvent;
 
-// The page: the pictures it was handed and the sleeps it was asked for.
+// The page: a canvas the frames' areas are drawn onto, what each frame sent,
+// and the sleeps it was asked for.
 class FakePage : public host::WebPage {
  public:
   void showFrame(const host::WebFrame& frame) override {
-    frames.emplace_back(frame.rgba(), frame.rgba() + 4 * frame.width() * frame.height());
-    sizes.emplace_back(frame.width(), frame.height());
+    if (frame.width() != width || frame.height() != height) {
+      width = frame.width();
+      height = frame.height();
+      canvas.assign(4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    }
+    const std::uint8_t* in = frame.rgba();
+    for (const host::PixelRect& area : frame.areas()) {
+      for (int y = area.y_px; y < area.y_px + area.height_px; ++y) {
+        for (int x = area.x_px; x < area.x_px + area.width_px; ++x, in += 4) {
+          std::copy(in, in + 4, canvas.begin() + 4 * (static_cast<std::ptrdiff_t>(y) * width + x));
+        }
+      }
+    }
+    EXPECT_EQ(in, frame.rgba() + frame.rgbaBytes()) << "every byte sent belongs to an area";
+    frames.push_back(frame.areas());
   }
   void sleep(int milliseconds) override { sleeps.push_back(milliseconds); }
 
-  std::vector<std::vector<std::uint8_t>> frames;
-  std::vector<std::pair<int, int>> sizes;
+  std::uint32_t rgbAt(int x, int y) const {
+    const std::size_t at = 4 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
+    EXPECT_EQ(canvas[at + 3], 0xFF) << "opaque";
+    return static_cast<std::uint32_t>(canvas[at]) << 16 | static_cast<std::uint32_t>(canvas[at + 1]) << 8 | canvas[at + 2];
+  }
+  // The canvas is the picture, pixel for pixel.
+  bool shows(const host::Image& picture) const {
+    if (picture.width != width || picture.height != height) return false;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (rgbAt(x, y) != picture.rgbAt(x, y)) return false;
+      }
+    }
+    return true;
+  }
+
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> canvas;
+  std::vector<std::vector<host::PixelRect>> frames;
   std::vector<int> sleeps;
 };
+
+bool within(const host::PixelRect& area, const host::PixelRect& bounds) {
+  return area.width_px > 0 && area.height_px > 0 && area.x_px >= bounds.x_px && area.y_px >= bounds.y_px &&
+         area.x_px + area.width_px <= bounds.x_px + bounds.width_px &&
+         area.y_px + area.height_px <= bounds.y_px + bounds.height_px;
+}
 
 pc::MachineConfig monoOnly() {
   pc::MachineConfig config;
@@ -43,38 +79,91 @@ class WebHostTest : public ::testing::Test {
  protected:
   void SetUp() override { machine_.monoAdapter().setCursorHidden(true); }
 
+  host::Image picture(bool blinkVisible, host::Monitor monitor = host::Monitor::Green) {
+    host::RenderOptions options;
+    options.blinkVisible = blinkVisible;
+    options.monitor = host::monitorColours(monitor);
+    return host::renderScreen(machine_.shownAdapter(), options);
+  }
+  // A character and its attribute at a cell of the 80-column text screen.
+  void put(int row, int column, std::uint8_t character, std::uint8_t attribute) {
+    const auto at = static_cast<std::size_t>(2 * (row * 80 + column));
+    machine_.monoAdapter().write(at, character);
+    machine_.monoAdapter().write(at + 1, attribute);
+  }
+
   pc::Machine machine_{monoOnly()};
   FakePage page_;
   host::WebHost host_{page_, host::monitorColours(host::Monitor::Green)};
 };
 
-TEST_F(WebHostTest, TheCanvasGetsAPictureOnlyWhenItChanged) {
+TEST_F(WebHostTest, TheCanvasIsSentOnlyTheAreasThatChanged) {
   host_.present(machine_, true, false);
   ASSERT_EQ(page_.frames.size(), 1u);
-  EXPECT_EQ(page_.sizes[0], std::make_pair(720, 350)) << "the monochrome adapter at its real size";
+  EXPECT_EQ(page_.frames[0], (std::vector<host::PixelRect>{{0, 0, 720, 350}}))
+      << "the first picture whole, the monochrome adapter at its real size";
+  EXPECT_TRUE(page_.shows(picture(true)));
   host_.present(machine_, false, false);
-  EXPECT_EQ(page_.frames.size(), 1u) << "nothing blinks: the same picture is not sent again";
+  EXPECT_EQ(page_.frames.size(), 1u) << "nothing blinks: nothing is sent";
 
-  machine_.monoAdapter().write(0, 0xDB);  // a full block in the top left cell
-  machine_.monoAdapter().write(1, 0x0F);
+  put(0, 0, 0xDB, 0x0F);  // a bright full block in the top left cell
+  put(24, 79, 'x', 0x07);
   host_.present(machine_, true, false);
   ASSERT_EQ(page_.frames.size(), 2u);
-  const std::vector<std::uint8_t>& rgba = page_.frames[1];
-  EXPECT_EQ((std::vector<std::uint8_t>{rgba[0], rgba[1], rgba[2], rgba[3]}),
-            rgbaOf(host::monitorColours(host::Monitor::Green).bright))
-      << "the green monitor's bright level, opaque";
+  ASSERT_EQ(page_.frames[1].size(), 2u) << "two cells far apart: each its own area";
+  EXPECT_EQ(page_.frames[1][0], (host::PixelRect{0, 0, 9, 14})) << "the full block's cell";
+  EXPECT_TRUE(within(page_.frames[1][1], {711, 336, 9, 14})) << "the x's pixels, in its cell";
+  EXPECT_EQ(page_.rgbAt(0, 0), host::monitorColours(host::Monitor::Green).bright);
+  EXPECT_TRUE(page_.shows(picture(true)));
 
-  host_.present(machine_, true, true);
-  EXPECT_EQ(page_.frames.size(), 3u) << "everything asked for: sent again though unchanged";
+  put(10, 30, 'A', 0x07);  // two characters with one cell between them: one area
+  put(10, 32, 'B', 0x07);
+  machine_.monoAdapter().write(2 * (3 * 80 + 5), ' ');  // a write that changes nothing seen
+  host_.present(machine_, true, false);
+  ASSERT_EQ(page_.frames.size(), 3u);
+  ASSERT_EQ(page_.frames[2].size(), 1u) << "two characters a cell apart: one area";
+  EXPECT_TRUE(within(page_.frames[2][0], {270, 140, 27, 14}));
+  EXPECT_GT(page_.frames[2][0].width_px, 9) << "both characters";
+  EXPECT_TRUE(page_.shows(picture(true)));
+
+  put(12, 40, 'C', 0x87);  // blinking
+  host_.present(machine_, true, false);
+  host_.present(machine_, false, false);
+  ASSERT_EQ(page_.frames.size(), 5u);
+  ASSERT_EQ(page_.frames[4].size(), 1u);
+  EXPECT_TRUE(within(page_.frames[4][0], {360, 168, 9, 14})) << "the blink's phase: only the blinking cell";
+  EXPECT_TRUE(page_.shows(picture(false)));
+
+  host_.present(machine_, false, true);
+  ASSERT_EQ(page_.frames.size(), 6u);
+  EXPECT_EQ(page_.frames[5], (std::vector<host::PixelRect>{{0, 0, 720, 350}})) << "everything asked for: all of it";
 
   host_.setMonitor(host::monitorColours(host::Monitor::Amber));
   const auto events = host_.waitForInput(host::WallClock::now() + 10s);
   EXPECT_EQ(events, (std::vector<HostEvent>{{HostEvent::Kind::Redraw, 0}})) << "a new monitor redraws";
-  host_.present(machine_, true, true);
-  ASSERT_EQ(page_.frames.size(), 4u);
-  EXPECT_EQ((std::vector<std::uint8_t>(page_.frames[3].begin(), page_.frames[3].begin() + 4)),
-            rgbaOf(host::monitorColours(host::Monitor::Amber).bright))
-      << "the amber monitor's bright level";
+  host_.present(machine_, false, true);
+  EXPECT_TRUE(page_.shows(picture(false, host::Monitor::Amber)));
+}
+
+TEST(WebFrame, APictureOfAnotherSizeIsSentWhole) {
+  host::WebFrame frame;
+  host::Image small = host::Image::blank(320, 200);
+  EXPECT_TRUE(frame.update(small, false));
+  EXPECT_FALSE(frame.update(small, false)) << "the same picture: nothing to send";
+  host::Image large = host::Image::blank(640, 200);
+  EXPECT_TRUE(frame.update(large, false));
+  EXPECT_EQ(frame.areas(), (std::vector<host::PixelRect>{{0, 0, 640, 200}}));
+  EXPECT_EQ(frame.rgbaBytes(), 640u * 200u * 4u);
+  large.put(639, 199, 0x123456);
+  EXPECT_TRUE(frame.update(large, false));
+  EXPECT_EQ(frame.areas(), (std::vector<host::PixelRect>{{639, 192, 1, 8}})) << "a colour text row is 8 pixels";
+  EXPECT_EQ((std::vector<std::uint8_t>(frame.rgba() + 4 * 7, frame.rgba() + 4 * 8)),
+            (std::vector<std::uint8_t>{0x12, 0x34, 0x56, 0xFF}))
+      << "the area's last pixel, the changed one";
+  frame.forget();
+  EXPECT_TRUE(frame.update(large, false));
+  EXPECT_EQ(frame.areas().size(), 1u);
+  EXPECT_EQ(frame.areas()[0].width_px, 640) << "after the canvas was lost: whole";
 }
 
 TEST_F(WebHostTest, WaitsSleepUntilTheDeadlineUnlessInputIsThere) {

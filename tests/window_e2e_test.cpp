@@ -157,11 +157,11 @@ TEST(WindowHost, FullScreenAndBackKeepTheScreenAtFourToThree) {
   WindowGame game(display, disks, {"--adapters", "mono"});
   ASSERT_NE(game.window, 0u) << game.output();
   const host::MonitorColours green = host::monitorColours(host::Monitor::Green);
-  // 720x540, where the monochrome screen is crisp: twice that is too high for a screen 900 high.
+  // 85% of the screen's height at 4:3.
   const auto opened = display.geometry(game.window);
   ASSERT_TRUE(opened);
-  EXPECT_EQ(opened->width, 720);
-  EXPECT_EQ(opened->height, 540);
+  EXPECT_EQ(opened->width, 1020);
+  EXPECT_EQ(opened->height, 765);
   ASSERT_EQ(kt::waitForShot(display, game.window, title, green, kScreenLimit), "") << "in the window";
 
   const auto waitForSize = [&](int width, int height) {
@@ -178,7 +178,7 @@ TEST(WindowHost, FullScreenAndBackKeepTheScreenAtFourToThree) {
   // 1200x900 in the middle, black bars left and right.
   ASSERT_EQ(kt::waitForShot(display, game.window, title, green, kScreenLimit), "") << "full screen";
   display.type(game.window, "alt+Return");
-  ASSERT_TRUE(waitForSize(720, 540)) << "Alt+Enter: back to the window";
+  ASSERT_TRUE(waitForSize(1020, 765)) << "Alt+Enter: back to the window";
   ASSERT_EQ(kt::waitForShot(display, game.window, title, green, kScreenLimit), "") << "back in the window";
 }
 

@@ -7,20 +7,26 @@
 #include "host/window/window_size.h"
 #include "pc/machine.h"
 
+namespace host {
+void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.width_px << "x" << size.height_px; }
+}  // namespace host
+
 namespace {
 
-// Where the monochrome screen's columns are whole window pixels (a multiple
-// of 720 across) when that fits; else as large as fits.
-TEST(WindowViewport, ANewWindowIsTheLargestCrispSizeThatFitsOrElseTheLargest) {
+// 85% of the desktop across and down at 4:3, not below the monochrome
+// screen's own 720x540; on a small desktop as large as fits under the title
+// bar; whichever of the two sides is short decides.
+TEST(WindowViewport, ANewWindowTakesMostOfTheDesktopOrAllItCanOfASmallOne) {
   struct Case {
     int usableWidth, usableHeight;
     host::WindowSize expected;
   };
   const Case cases[] = {
-      {1280, 1024, {720, 540}},   {1920, 1080, {720, 540}},   {2560, 1440, {1440, 1080}},
-      {3840, 2160, {2160, 1620}}, {1440, 1128, {1440, 1080}}, {1440, 1127, {720, 540}},
-      {720, 588, {720, 540}},     {720, 587, {716, 537}},     {640, 480, {576, 432}},
-      {800, 600, {720, 540}},     {1280, 527, {636, 477}},    {100, 100, {320, 240}},
+      {1920, 1080, {1224, 918}},  {1920, 1040, {1176, 882}},  {2560, 1440, {1632, 1224}},
+      {3840, 2160, {2448, 1836}}, {3440, 1440, {1632, 1224}}, {1280, 1024, {1088, 816}},
+      {1600, 900, {1020, 765}},   {1024, 768, {868, 651}},    {1080, 1920, {916, 687}},
+      {800, 600, {720, 540}},     {720, 588, {720, 540}},     {720, 587, {716, 537}},
+      {640, 480, {576, 432}},     {1280, 527, {636, 477}},    {100, 100, {320, 240}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(host::openingWindowSize(c.usableWidth, c.usableHeight), c.expected)

@@ -12,9 +12,9 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { launchBrowser, openPage, replay, root, scriptHostRun, servePage } from './support.mjs';
+import { builtPage, launchBrowser, openPage, replay, scriptHostRun, servePage } from './support.mjs';
 
-const folder = path.join(root, process.env.WEB_OUT || 'build-web');
+const folder = builtPage;
 let raw = 0;
 let compressed = 0;
 for (const name of fs.readdirSync(folder)) {

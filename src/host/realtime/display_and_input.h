@@ -60,6 +60,9 @@ class DisplayAndInput {
   // The program starts to wait for a key (the screen as it is now is all it
   // will show until then).
   virtual void keyAwaited(pc::Machine& /*machine*/) {}
+  // Whether it draws the text cursor blinking with the phase; a display that
+  // leaves the cursor to a terminal's own needs no frame for it.
+  virtual bool drawsCursorBlink() const { return true; }
 };
 
 }  // namespace host

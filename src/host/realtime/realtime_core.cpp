@@ -40,7 +40,7 @@ bool RealtimeCore::screenBlinks(const pc::Machine& machine) {
   const std::uint64_t generation = machine.shownAdapter().generation();
   if (blinksAt_ != generation) {
     blinksAt_ = generation;
-    blinks_ = host::screenBlinks(machine.shownAdapter());
+    blinks_ = host::screenBlinks(machine.shownAdapter(), display_.drawsCursorBlink());
   }
   return blinks_;
 }

@@ -120,21 +120,44 @@ std::optional<KeyPlace> letterKey(char final) {
   }
 }
 
-std::vector<int> parameters(std::string_view text) {
-  std::vector<int> out;
-  int value = -1;
+// The fields of a sequence's parameters (between semicolons), each with its
+// sub-fields (between colons); an empty one is -1.
+using Fields = std::vector<std::vector<int>>;
+
+Fields fieldsOf(std::string_view text) {
+  Fields fields(1, std::vector<int>(1, -1));
   for (const char c : text) {
-    if (c >= '0' && c <= '9') {
-      value = (value < 0 ? 0 : value * 10) + (c - '0');
-      if (value > 9999) value = 9999;
-    } else if (c == ';') {
-      out.push_back(value < 0 ? 1 : value);
-      value = -1;
+    if (c == ';') {
+      fields.emplace_back(1, -1);
+    } else if (c == ':') {
+      fields.back().push_back(-1);
+    } else if (c >= '0' && c <= '9') {
+      int& value = fields.back().back();
+      value = std::min((value < 0 ? 0 : value * 10) + (c - '0'), 999999);
     }
   }
-  out.push_back(value < 0 ? 1 : value);
+  return fields;
+}
+
+int fieldAt(const Fields& fields, std::size_t field, std::size_t sub, int otherwise) {
+  if (field >= fields.size() || sub >= fields[field].size() || fields[field][sub] < 0) return otherwise;
+  return fields[field][sub];
+}
+
+// The first value of each field (1 where it is empty), as the older encodings carry them.
+std::vector<int> parameters(const Fields& fields) {
+  std::vector<int> out;
+  for (std::size_t i = 0; i < fields.size(); ++i) out.push_back(std::min(fieldAt(fields, i, 0, 1), 9999));
   return out;
 }
+
+// The kitty keyboard protocol's event types, after a colon in the modifiers' field.
+// A repeat (2) goes to the keyboard as the key going down again while held.
+constexpr int kPressed = 1;
+constexpr int kReleased = 3;
+// Its modifier bits beyond Shift, Alt and Ctrl that the host reads.
+constexpr int kCapsLockBit = 64;
+constexpr int kNumLockBit = 128;
 
 // The place of a key as the kitty keyboard protocol numbers it: by the
 // character its key types unshifted, or by the protocol's own numbers for the
@@ -190,44 +213,104 @@ std::optional<KeyPlace> kittyKeyPlace(int code) {
   return std::nullopt;
 }
 
+// F11 and F12 are the hosts' keys of host_keys.h, with the terminal's whole
+// view, for F11, the screen drawn again.
+std::optional<TerminalInput::Kind> functionHostKey(KeyPlace key, Held held) {
+  switch (hostKeyOf({key, held.shift, held.ctrl, held.alt})) {
+    case HostKey::FullScreen: return TerminalInput::Kind::Redraw;
+    case HostKey::SwapDisks: return TerminalInput::Kind::SwapDisks;
+    case HostKey::ReadScreen: return TerminalInput::Kind::ReadScreen;
+    case HostKey::ReadTimer: return TerminalInput::Kind::ReadTimer;
+    case HostKey::None: break;
+  }
+  return std::nullopt;
+}
+
+bool isHostKey(KeyPlace key, Held held, TerminalInput::Kind& kind) {
+  // The host's own keys keep their meaning: Ctrl-C is Ctrl-Break, Ctrl-Z suspends.
+  if (!held.ctrl || held.alt || held.shift) return false;
+  if (key == KeyPlace{0x2E}) kind = TerminalInput::Kind::CtrlBreak;
+  if (key == KeyPlace{0x2C}) kind = TerminalInput::Kind::Suspend;
+  return key == KeyPlace{0x2E} || key == KeyPlace{0x2C};
+}
+
+// The key of "CSI code u": by the key's place in the standard layout where
+// the terminal gives it (after the second colon), else by its code.
+std::optional<KeyPlace> kittyCodeKey(const Fields& fields) {
+  const int base = fieldAt(fields, 0, 2, -1);
+  if (base > 0) {
+    if (const auto key = kittyKeyPlace(base)) return key;
+  }
+  return kittyKeyPlace(fieldAt(fields, 0, 0, 1));
+}
+
 // "CSI code ; modifiers u", each field's sub-fields after colons (the
 // shifted key, the event type) aside: a key of the kitty keyboard protocol,
 // which tells apart what the older encodings cannot (Ctrl with a digit,
-// Alt-Esc, Ctrl-Enter, Pause).
-void decodeKittyKey(std::string_view params, std::vector<TerminalInput>& out) {
-  std::vector<int> fields;
-  int value = -1;
-  bool subField = false;
-  for (const char c : params) {
-    if (c == ';') {
-      fields.push_back(value < 0 ? 1 : value);
-      value = -1;
-      subField = false;
-    } else if (c == ':') {
-      subField = true;
-    } else if (!subField && c >= '0' && c <= '9') {
-      value = (value < 0 ? 0 : value * 10) + (c - '0');
-      if (value > 999999) value = 999999;
-    }
-  }
-  fields.push_back(value < 0 ? 1 : value);
-  const int code = fields[0];
-  const Held held = modifierOf(fields.size() > 1 ? ((fields[1] - 1) & 7) + 1 : 1);
-  // The host's own keys keep their meaning: Ctrl-C is Ctrl-Break, Ctrl-Z suspends.
-  if (held.ctrl && !held.alt && !held.shift && (code == 'c' || code == 'z')) {
-    emitHostKey(out, code == 'c' ? TerminalInput::Kind::CtrlBreak : TerminalInput::Kind::Suspend);
+// Alt-Esc, Ctrl-Enter, Pause), typed as a stroke when it goes down or repeats.
+void decodeKittyKey(const Fields& fields, std::vector<TerminalInput>& out) {
+  if (fieldAt(fields, 1, 1, kPressed) == kReleased) return;
+  const Held held = modifierOf(((fieldAt(fields, 1, 0, 1) - 1) & 7) + 1);
+  const auto key = kittyCodeKey(fields);
+  if (!key) return;
+  TerminalInput::Kind hostKey{};
+  if (isHostKey(*key, held, hostKey)) {
+    emitHostKey(out, hostKey);
     return;
   }
-  if (const auto key = kittyKeyPlace(code)) emit(out, *key, held);
+  emit(out, *key, held);
 }
 
-void decodeSequence(char introducer, std::string_view params, char final, bool alt, bool rxvt,
-                    std::vector<TerminalInput>& out) {
-  if (introducer == '[' && final == 'u') {
-    decodeKittyKey(params, out);
+// A key going down, repeating or going up, as a terminal that reports them all
+// with the kitty keyboard protocol sends it: "CSI code ; modifiers : event u",
+// and for the functional keys "CSI 1 ; modifiers : event A" (the cursor keys,
+// Home, End, F1, F2, F4, the keypad's 5) and "CSI number ; modifiers : event ~".
+// The host's keys act as they go down; the others go to the keyboard.
+void decodeKeyEvent(const Fields& fields, char final, std::vector<TerminalInput>& out) {
+  const int bits = std::max(fieldAt(fields, 1, 0, 1) - 1, 0);
+  const int event = fieldAt(fields, 1, 1, kPressed);
+  const Held held = modifierOf((bits & 7) + 1);
+  std::optional<KeyPlace> key;
+  if (final == 'u') {
+    key = kittyCodeKey(fields);
+  } else if (final == '~') {
+    const auto numbered = numberedKey(fieldAt(fields, 0, 0, 1), false);
+    if (numbered && (numbered->f11 || numbered->f12)) {
+      const auto hostKey = functionHostKey(numbered->key, held);
+      if (hostKey && event == kPressed) emitHostKey(out, *hostKey);
+      return;
+    }
+    if (numbered) key = numbered->key;
+  } else {
+    key = letterKey(final);
+  }
+  if (!key) return;
+  TerminalInput::Kind hostKey{};
+  if (isHostKey(*key, held, hostKey)) {
+    if (event == kPressed) emitHostKey(out, hostKey);
     return;
   }
-  const std::vector<int> p = parameters(params);
+  TerminalInput input{event == kReleased ? TerminalInput::Kind::KeyUp : TerminalInput::Kind::KeyDown,
+                      pc::KeyStroke{*key, held.shift, held.ctrl, held.alt}};
+  input.stateReported = true;
+  input.locks = pc::KeyLocks{(bits & kCapsLockBit) != 0, (bits & kNumLockBit) != 0, false};
+  out.push_back(input);
+}
+
+void decodeSequence(char introducer, std::string_view params, char final, bool alt, bool rxvt, bool keyEvents,
+                    std::vector<TerminalInput>& out) {
+  const Fields fields = fieldsOf(params);
+  if (keyEvents && introducer == '[' && !alt && std::string_view("u~ABCDEFHPQS").find(final) != std::string_view::npos) {
+    decodeKeyEvent(fields, final, out);
+    return;
+  }
+  if (introducer == '[' && final == 'u') {
+    decodeKittyKey(fields, out);
+    return;
+  }
+  // A key going up, as the kitty keyboard protocol reports it, is no stroke.
+  if (fieldAt(fields, 1, 1, kPressed) == kReleased) return;
+  const std::vector<int> p = parameters(fields);
   const bool numbered = final == '~' || final == '^' || final == '$' || final == '@';
   // "ESC [ 1 ; 5 A" carries the modifier second; "ESC O 5 P" carries it alone.
   int modifierParameter = 1;
@@ -251,13 +334,7 @@ void decodeSequence(char introducer, std::string_view params, char final, bool a
     if (final == '@') held = Held{true, true, false};
     const bool plain = !held.shift && !held.ctrl && !held.alt;
     if (key->f11 || key->f12) {
-      switch (hostKeyOf({key->key, held.shift, held.ctrl, held.alt})) {
-        case HostKey::FullScreen: emitHostKey(out, TerminalInput::Kind::Redraw); break;  // a terminal's whole view
-        case HostKey::SwapDisks: emitHostKey(out, TerminalInput::Kind::SwapDisks); break;
-        case HostKey::ReadScreen: emitHostKey(out, TerminalInput::Kind::ReadScreen); break;
-        case HostKey::ReadTimer: emitHostKey(out, TerminalInput::Kind::ReadTimer); break;
-        case HostKey::None: break;
-      }
+      if (const auto hostKey = functionHostKey(key->key, held)) emitHostKey(out, *hostKey);
       return;
     }
     if (key->shifted && plain) held = kShift;
@@ -340,7 +417,7 @@ std::size_t KeyDecoder::decodeFront(std::vector<TerminalInput>& out, bool final)
   }
   const std::string_view params = std::string_view(b).substr(start + 1, i - start - 1);
   if (!answer) {
-    decodeSequence(introducer, params, b[i], alt, rxvt_, out);
+    decodeSequence(introducer, params, b[i], alt, rxvt_, keyEvents(), out);
   } else if (introducer == '[' && b[i] == 'u' && !params.empty() && params[0] == '?') {
     // The terminal's answer to the question whether it has the kitty keyboard protocol.
     int flags = 0;
@@ -350,6 +427,11 @@ std::size_t KeyDecoder::decodeFront(std::vector<TerminalInput>& out, bool final)
     keyboardFlags_ = flags;
   }
   return i + 1;
+}
+
+bool KeyDecoder::keyEvents() const {
+  constexpr int kEventTypes = 2, kAllKeysAsEscapeCodes = 8;
+  return keyboardFlags_ && (*keyboardFlags_ & (kEventTypes | kAllKeysAsEscapeCodes)) == (kEventTypes | kAllKeysAsEscapeCodes);
 }
 
 void KeyDecoder::feed(std::string_view bytes, std::vector<TerminalInput>& out) {
@@ -365,6 +447,40 @@ void KeyDecoder::timeout(std::vector<TerminalInput>& out) {
   while (!pending_.empty()) pending_.erase(0, std::max<std::size_t>(1, decodeFront(out, true)));
 }
 
+namespace {
+
+bool isModifierKey(KeyPlace key) {
+  for (const KeyPlace modifier : {place::kLeftShift, place::kRightShift, place::kCtrl, place::kRightCtrl, place::kAlt,
+                                  place::kRightAlt}) {
+    if (key == modifier) return true;
+  }
+  return false;
+}
+
+// Shift, Ctrl and Alt come from their own presses and releases; where the
+// state the terminal reported with a key says otherwise, one of them went
+// elsewhere (Alt let go in another window, Shift held as the game started),
+// and the keyboard is put right before the key. So are Caps Lock and Num Lock.
+void followReportedState(pc::XtKeyboard& keyboard, const TerminalInput& input, std::vector<HostEvent>& events) {
+  if (isModifierKey(input.stroke.place)) return;
+  const auto add = [&](std::optional<std::uint16_t> word) {
+    if (word) events.push_back(keyEvent(*word));
+  };
+  const auto follow = [&](bool reported, bool held, KeyPlace left, KeyPlace right) {
+    if (reported && !held) add(keyboard.press(left));
+    if (!reported && held) {
+      add(keyboard.release(left));
+      add(keyboard.release(right));
+    }
+  };
+  follow(input.stroke.shift, keyboard.shiftHeld(), place::kLeftShift, place::kRightShift);
+  follow(input.stroke.ctrl, keyboard.ctrlHeld(), place::kCtrl, place::kRightCtrl);
+  follow(input.stroke.alt, keyboard.altHeld(), place::kAlt, place::kRightAlt);
+  keyboard.followLocks(input.stroke.place, {input.locks.caps, input.locks.num, keyboard.locks().scroll});
+}
+
+}  // namespace
+
 void typeOn(pc::XtKeyboard& keyboard, const std::vector<TerminalInput>& inputs, std::vector<HostEvent>& events) {
   for (const TerminalInput& input : inputs) {
     switch (input.kind) {
@@ -372,6 +488,7 @@ void typeOn(pc::XtKeyboard& keyboard, const std::vector<TerminalInput>& inputs, 
         for (const std::uint16_t word : keyboard.type(input.stroke)) events.push_back(keyEvent(word));
         break;
       case TerminalInput::Kind::KeyDown:
+        if (input.stateReported) followReportedState(keyboard, input, events);
         if (const auto word = keyboard.press(input.stroke.place)) events.push_back(keyEvent(*word));
         break;
       case TerminalInput::Kind::KeyUp:

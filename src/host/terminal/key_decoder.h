@@ -21,6 +21,11 @@ struct TerminalInput {
   enum class Kind { Stroke, KeyDown, KeyUp, CtrlBreak, Suspend, Redraw, SwapDisks, ReadScreen, ReadTimer };
   Kind kind = Kind::Stroke;
   pc::KeyStroke stroke;
+  // A KeyDown whose terminal also said which of Shift, Ctrl and Alt were held
+  // (in `stroke`) and how Caps Lock and Num Lock stood: the keyboard is set
+  // right by them where a press or release went elsewhere (another window).
+  bool stateReported = false;
+  pc::KeyLocks locks{};
 };
 
 // Turns the bytes that xterm-compatible terminals, tmux, the Linux console and
@@ -30,7 +35,10 @@ struct TerminalInput {
 // Ctrl-Z suspends; F11 and F12 are the host's keys of host_keys.h (F11
 // redraws, F12 swaps the disks in A: and B:, Ctrl+F11 and Ctrl+F12 ask the
 // screen reader for the screen and the countdown); the
-// kitty keyboard protocol's "CSI code ; modifiers u" for every key. The
+// kitty keyboard protocol's "CSI code ; modifiers u" for every key. Once the
+// terminal says it reports every key going down, repeating and going up (its
+// flags for event types and for all keys as escape codes), those reports
+// are KeyDown and KeyUp of the keys' places, Shift, Ctrl and Alt among them. The
 // cursor keys, Home, End, PgUp, PgDn, Ins and Del are the newer keyboards'
 // separate keys. A character no key of the old keyboard types gives nothing,
 // and so does what the terminal answers to the host's questions (its
@@ -47,6 +55,8 @@ class KeyDecoder {
   // The flags of the kitty keyboard protocol, once the terminal has answered
   // the question whether it has it (CSI ? u).
   std::optional<int> keyboardFlags() const { return keyboardFlags_; }
+  // Whether the terminal's last answer says it reports each key going down and up.
+  bool keyEvents() const;
 
  private:
   // How many bytes the sequence at the front takes, or 0 when it is unfinished.

@@ -266,6 +266,8 @@ void TerminalHost::readInput(std::vector<HostEvent>& events) {
 void TerminalHost::suspend() {
   terminal_.suspend();
   terminal_.takeSignals();
+  // The keys let go while the game was stopped were the shell's.
+  keyboard_.releaseAll();
 }
 
 std::vector<HostEvent> TerminalHost::waitForInput(WallTime deadline) {
@@ -284,6 +286,7 @@ std::vector<HostEvent> TerminalHost::waitForInput(WallTime deadline) {
     ::poll(fds, 2, static_cast<int>(std::clamp<long long>(timeout, 0, 3'600'000)));
     if ((fds[1].revents & POLLIN) != 0) {
       const TerminalIo::Signals signals = terminal_.takeSignals();
+      if (signals.resumed) keyboard_.releaseAll();
       if (signals.resized || signals.resumed) {
         events.push_back({HostEvent::Kind::Redraw, 0});
         sizeChanged = true;

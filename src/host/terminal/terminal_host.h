@@ -37,6 +37,8 @@ class TerminalHost : public DisplayAndInput {
   void present(pc::Machine& machine, bool blinkVisible, bool everything) override;
   std::vector<HostEvent> waitForInput(WallTime deadline) override;
   void suspend() override;
+  // The terminal's own cursor stands for the PC's, blinking as the terminal has it.
+  bool drawsCursorBlink() const override { return false; }
   // In the status line (when there is a row for it), in the terminal's title,
   // and on a screen that shows nothing (a display this PC has not got).
   void showNotice(const std::string& notice) override;

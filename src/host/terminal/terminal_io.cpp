@@ -31,7 +31,11 @@ volatile sig_atomic_t gResumed = 0;
 // screen, which keeps a stack of its own): popped again on every way out.
 std::atomic<bool> gKittyKeys{false};
 
-constexpr char kKittyKeysOn[] = "\x1B[>1u";  // every key told apart
+// Every key told apart (1), reported going down, repeating and up (2), with
+// its place in the standard layout (4), and every key so, Shift, Ctrl and
+// Alt included (8); then the question again, whose answer says which of them
+// the terminal took (KeyDecoder::keyEvents).
+constexpr char kKittyKeysOn[] = "\x1B[>15u\x1B[?u";
 constexpr char kKittyKeysOff[] = "\x1B[<u";
 
 // While the game runs: the alternate screen, no line wrap, no cursor, and

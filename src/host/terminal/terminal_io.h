@@ -19,7 +19,8 @@ class TerminalIo {
   void close();
 
   // Asks the terminal for the kitty keyboard protocol's keys (every key told
-  // apart) until the game leaves, around a suspension too.
+  // apart and reported going down and up) until the game leaves, around a
+  // suspension too.
   void useKittyKeys();
 
   void write(std::string_view bytes);

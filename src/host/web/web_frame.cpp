@@ -1,18 +1,36 @@
 #include "host/web/web_frame.h"
 
+#include "host/render/changed_areas.h"
+
 namespace host {
 
-void WebFrame::update(const Image& image) {
-  const std::size_t pixels = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
-  rgba_.resize(pixels * 4);
-  for (std::size_t i = 0; i < pixels; ++i) {
-    rgba_[4 * i] = image.rgb[3 * i];
-    rgba_[4 * i + 1] = image.rgb[3 * i + 1];
-    rgba_[4 * i + 2] = image.rgb[3 * i + 2];
-    rgba_[4 * i + 3] = 0xFF;
-  }
+bool WebFrame::update(const Image& image, bool everything) {
+  const bool whole = everything || !shown_ || shown_->width != image.width || shown_->height != image.height;
+  areas_ = whole ? std::vector<PixelRect>{{0, 0, image.width, image.height}}
+                 : changedAreas(*shown_, image, bandHeight(image), kChangeGap_px);
+  rgba_.clear();
   width_ = image.width;
   height_ = image.height;
+  if (areas_.empty()) return false;
+  for (const PixelRect& area : areas_) pack(image, area);
+  shown_ = image;
+  return true;
+}
+
+void WebFrame::pack(const Image& image, const PixelRect& area) {
+  const std::size_t start = rgba_.size();
+  rgba_.resize(start + 4 * static_cast<std::size_t>(area.width_px) * static_cast<std::size_t>(area.height_px));
+  std::uint8_t* out = rgba_.data() + start;
+  for (int y = area.y_px; y < area.y_px + area.height_px; ++y) {
+    const std::uint8_t* in = image.rgb.data() + 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                                     static_cast<std::size_t>(area.x_px));
+    for (int x = 0; x < area.width_px; ++x, in += 3, out += 4) {
+      out[0] = in[0];
+      out[1] = in[1];
+      out[2] = in[2];
+      out[3] = 0xFF;
+    }
+  }
 }
 
 }  // namespace host

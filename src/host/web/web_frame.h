@@ -1,25 +1,43 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "host/render/image.h"
+#include "host/render/pixel_rect.h"
 
 namespace host {
 
-// The picture the page's canvas holds, as the RGBA bytes an ImageData takes.
-// The web host hands the page a new one only when the screen changed (its
-// ScreenWatch says when), so a screen that stands still costs the browser nothing.
+// What the page's canvas is sent of a new picture: the areas where it differs
+// from the picture the canvas already holds (all of it the first time, after
+// a change of size, or when everything is asked for), each as the RGBA bytes
+// an ImageData of the area's size takes, one after the other. A screen that
+// stands still is sent nothing; one where a few cells blink, those cells.
 class WebFrame {
  public:
-  // Takes the rendered screen.
-  void update(const Image& image);
+  // Text rows: 14 pixels on the monochrome adapter, 8 on the colour one.
+  static int bandHeight(const Image& image) { return image.height >= 25 ? image.height / 25 : 1; }
+  // Changes closer than two character cells are sent as one area.
+  static constexpr int kChangeGap_px = 18;
+
+  // Takes the rendered screen; false when it looks as the canvas already does.
+  bool update(const Image& image, bool everything);
+  // The canvas was lost: the next picture is sent whole.
+  void forget() { shown_.reset(); }
 
   int width() const { return width_; }
   int height() const { return height_; }
+  const std::vector<PixelRect>& areas() const { return areas_; }
+  // The RGBA bytes of every area, in the order of areas().
   const std::uint8_t* rgba() const { return rgba_.data(); }
+  std::size_t rgbaBytes() const { return rgba_.size(); }
 
  private:
+  void pack(const Image& image, const PixelRect& area);
+
+  std::optional<Image> shown_;  // what the canvas holds
+  std::vector<PixelRect> areas_;
   std::vector<std::uint8_t> rgba_;
   int width_ = 0;
   int height_ = 0;

@@ -13,8 +13,7 @@ void WebHost::present(pc::Machine& machine, bool blinkVisible, bool everything) 
   options.blinkVisible = blinkVisible;
   options.monitor = monitor_;
   if (!watch_.changed(machine.shownAdapter(), options) && !everything) return;
-  frame_.update(renders_.render(machine.shownAdapter(), options));
-  page_.showFrame(frame_);
+  if (frame_.update(renders_.render(machine.shownAdapter(), options), everything)) page_.showFrame(frame_);
 }
 
 std::vector<HostEvent> WebHost::waitForInput(WallTime deadline) {

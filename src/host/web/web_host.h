@@ -17,7 +17,7 @@ namespace host {
 class WebPage {
  public:
   virtual ~WebPage() = default;
-  // Draws the picture on the canvas.
+  // Draws the frame's changed areas on the canvas.
   virtual void showFrame(const WebFrame& frame) = 0;
   // Gives control back to the browser for up to `milliseconds`; input wakes it early.
   virtual void sleep(int milliseconds) = 0;

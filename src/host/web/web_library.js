@@ -8,8 +8,18 @@ mergeInto(LibraryManager.library, {
       Module.kwizzoPage.sleep(milliseconds, wakeUp);
     });
   },
-  kwizzo_page_frame: function (rgba, width, height) {
-    Module.kwizzoPage.frame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  // The picture's changed areas: four numbers each (x, y, width, height) at
+  // `areas`, their RGBA bytes one after the other at `rgba`.
+  kwizzo_page_frame: function (width, height, rgba, areas, areaCount) {
+    var rects = [];
+    var at = rgba;
+    for (var i = 0; i < areaCount; i++) {
+      var x = HEAP32[(areas >> 2) + 4 * i], y = HEAP32[(areas >> 2) + 4 * i + 1];
+      var w = HEAP32[(areas >> 2) + 4 * i + 2], h = HEAP32[(areas >> 2) + 4 * i + 3];
+      rects.push({ x: x, y: y, width: w, height: h, rgba: HEAPU8.subarray(at, at + w * h * 4) });
+      at += w * h * 4;
+    }
+    Module.kwizzoPage.frame(width, height, rects);
   },
   kwizzo_page_tone: function (wallMs, frequencyHz, audible) {
     Module.kwizzoPage.tone(wallMs, frequencyHz, audible !== 0);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/disks.h"
 #include "host/exit_status.h"
@@ -22,7 +23,7 @@
 extern "C" {
 // In web_library.js.
 void kwizzo_page_sleep(int milliseconds);
-void kwizzo_page_frame(const std::uint8_t* rgba, int width, int height);
+void kwizzo_page_frame(int width, int height, const std::uint8_t* rgba, const int* areas, int areaCount);
 void kwizzo_page_tone(double wallMs, double frequencyHz, int audible);
 void kwizzo_page_saved(const char* path, int saved);
 void kwizzo_page_ended(int programEnded, int status, const char* message);
@@ -39,11 +40,19 @@ constexpr const char* kDisksFolder = "/disks";
 
 class JsPage : public host::WebPage {
  public:
+  // The areas as x, y, width and height, four numbers each, beside their bytes.
   void showFrame(const host::WebFrame& frame) override {
-    kwizzo_page_frame(frame.rgba(), frame.width(), frame.height());
+    areas_.clear();
+    for (const host::PixelRect& area : frame.areas()) {
+      areas_.insert(areas_.end(), {area.x_px, area.y_px, area.width_px, area.height_px});
+    }
+    kwizzo_page_frame(frame.width(), frame.height(), frame.rgba(), areas_.data(), static_cast<int>(frame.areas().size()));
   }
   void sleep(int milliseconds) override { kwizzo_page_sleep(milliseconds); }
   void showNotice(const std::string& notice) override { kwizzo_page_notice(notice.c_str()); }
+
+ private:
+  std::vector<int> areas_;
 };
 
 JsPage gPage;

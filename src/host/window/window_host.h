@@ -35,8 +35,8 @@ class WindowHost : public DisplayAndInput {
   static void prepareSdl();
   // Whether SDL's video, once started, shows a window to someone.
   static bool videoShows();
-  // Opens the window at the largest whole multiple of 320x240 the desktop
-  // holds; false (with the reason) when SDL cannot.
+  // Opens the window at the size openingWindowSize gives for the desktop's
+  // usable area; false (with the reason) when SDL cannot.
   bool open(std::string& error);
   void close();
 

@@ -5,9 +5,11 @@ namespace host {
 // The smallest window: the 320x200 screen at 4:3.
 inline constexpr int kWindowUnitWidth_px = 320;
 inline constexpr int kWindowUnitHeight_px = 240;
-// The monochrome screen's 720 columns, each dot a whole number of window
-// pixels across: the sizes at which its thin lines stay crisp.
-inline constexpr int kCrispWidth_px = 720;
+// The monochrome screen's 720 columns at 4:3, one window pixel a dot across:
+// a new window is no smaller than that where it fits.
+inline constexpr int kNaturalWidth_px = 720;
+// How much of the desktop's usable area, across and down, a new window takes.
+inline constexpr int kDesktopSharePercent = 85;
 // Kept free below the window for its title bar and the desktop's panels.
 inline constexpr int kDecorationHeight_px = 48;
 
@@ -17,10 +19,11 @@ struct WindowSize {
   bool operator==(const WindowSize&) const = default;
 };
 
-// The size a new window opens at, at 4:3 in the desktop's usable area with
-// room for the title bar: the largest whole multiple of 720x540 that fits,
-// where the monochrome screen is crisp; on a desktop too small for that, the
-// largest size that fits; 320x240 at least.
+// The size a new window opens at, at 4:3: the largest within 85% of the
+// desktop's usable area across and down (1224x918 on 1920x1080), but not
+// below 720x540; on a desktop too small for that, the largest that fits with
+// room for the title bar (576x432 on 640x480); 320x240 at least. The sharp
+// scaler keeps every edge within one window pixel at any of these sizes.
 WindowSize openingWindowSize(int usableWidth_px, int usableHeight_px);
 
 }  // namespace host

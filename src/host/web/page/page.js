@@ -35,14 +35,17 @@
   }
 
   // ---- The screen: the adapter's pixels, enlarged by whole numbers without
-  // smoothing as far as they fit, then smoothed (bilinear) the rest of the way
-  // to the size that fits the window at 4:3: sharp, without uneven pixels.
+  // smoothing as far as they fit (the canvas's own pixels), then smoothed
+  // (bilinear) the rest of the way by the browser to the size that fits the
+  // window at 4:3 (the canvas's size on the page): sharp, without uneven
+  // pixels. The game sends only the areas that changed, and only those are
+  // drawn again, once per display frame however many pictures came meanwhile.
   const source = api.screen;
   const sourceContext = source.getContext('2d', { willReadFrequently: true });
-  const enlarged = document.createElement('canvas');
-  const enlargedContext = enlarged.getContext('2d');
   const screenContext = canvas.getContext('2d');
   let drawPending = false;
+  let changedAreas = [];  // of the adapter's picture, since the last draw
+  let screenPixels = { width: 1, height: 1 };  // the canvas's size in the display's pixels
 
   function fitScreen() {
     const box = $('screen-box').getBoundingClientRect();
@@ -51,26 +54,67 @@
     canvas.style.width = width + 'px';
     canvas.style.height = height + 'px';
     const scale = window.devicePixelRatio || 1;
-    canvas.width = Math.max(1, Math.round(width * scale));
-    canvas.height = Math.max(1, Math.round(height * scale));
+    screenPixels = { width: Math.max(1, Math.round(width * scale)), height: Math.max(1, Math.round(height * scale)) };
     drawScreen();
   }
 
+  // The canvas's pixels: the picture enlarged by whole numbers to fit the
+  // display's pixels; true when they changed (a new canvas size clears it).
+  function sizeCanvas() {
+    const xTimes = Math.max(1, Math.floor(screenPixels.width / source.width));
+    const yTimes = Math.max(1, Math.floor(screenPixels.height / source.height));
+    if (canvas.width === source.width * xTimes && canvas.height === source.height * yTimes) return false;
+    canvas.width = source.width * xTimes;
+    canvas.height = source.height * yTimes;
+    return true;
+  }
+
+  // Everything drawn again (a new size of the canvas or of the picture).
   function drawScreen() {
     drawPending = false;
+    changedAreas = [];
     if (source.width === 0) return;
-    const xTimes = Math.max(1, Math.floor(canvas.width / source.width));
-    const yTimes = Math.max(1, Math.floor(canvas.height / source.height));
-    if (enlarged.width !== source.width * xTimes || enlarged.height !== source.height * yTimes) {
-      enlarged.width = source.width * xTimes;
-      enlarged.height = source.height * yTimes;
-    }
-    enlargedContext.imageSmoothingEnabled = false;
-    enlargedContext.drawImage(source, 0, 0, enlarged.width, enlarged.height);
-    screenContext.imageSmoothingEnabled = true;
-    screenContext.imageSmoothingQuality = 'low';
-    screenContext.drawImage(enlarged, 0, 0, canvas.width, canvas.height);
+    sizeCanvas();
+    screenContext.imageSmoothingEnabled = false;
+    screenContext.drawImage(source, 0, 0, canvas.width, canvas.height);
   }
+
+  // What changed since the last display frame, and only that.
+  function drawChanged() {
+    if (!drawPending) return;
+    if (sizeCanvas()) {
+      drawScreen();
+      return;
+    }
+    const xTimes = canvas.width / source.width;
+    const yTimes = canvas.height / source.height;
+    screenContext.imageSmoothingEnabled = false;
+    for (const area of changedAreas) {
+      screenContext.drawImage(source, area.x, area.y, area.width, area.height,
+        area.x * xTimes, area.y * yTimes, area.width * xTimes, area.height * yTimes);
+    }
+    drawPending = false;
+    changedAreas = [];
+  }
+
+  // The game's areas onto the adapter-sized picture, drawn at the next display frame.
+  function takeAreas(width, height, areas) {
+    if (source.width !== width || source.height !== height) {
+      source.width = width;
+      source.height = height;
+    }
+    for (const area of areas) {
+      sourceContext.putImageData(new ImageData(new Uint8ClampedArray(area.rgba), area.width, area.height), area.x, area.y);
+      changedAreas.push({ x: area.x, y: area.y, width: area.width, height: area.height });
+    }
+    if (!drawPending) {
+      drawPending = true;
+      requestAnimationFrame(drawChanged);
+    }
+  }
+  // For the tests: what the parts drawn must come to, and whether some wait to be drawn.
+  api.drawWhole = drawScreen;
+  api.drawPending = () => drawPending;
 
   new ResizeObserver(fitScreen).observe($('screen-box'));
 
@@ -647,23 +691,16 @@
     whenDisksHeld,
     writeStarting,
     writeEnded,
-    frame(rgba, width, height) {
-      if (source.width !== width || source.height !== height) {
-        source.width = width;
-        source.height = height;
-      }
-      sourceContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    frame(width, height, areas) {
+      takeAreas(width, height, areas);
       api.frames += 1;
+      api.areas = areas.map((area) => [area.x, area.y, area.width, area.height]);
       if (api.firstFrameAt === null) {
         api.firstFrameAt = performance.now();
         $('loading').hidden = true;
         fitScreen();
         focusScreen();
         if (window.kwizzoOffline) window.kwizzoOffline.keep(say);
-      }
-      if (!drawPending) {
-        drawPending = true;
-        requestAnimationFrame(drawScreen);
       }
     },
     tone(wallMs, frequencyHz, audible) {
