@@ -40,7 +40,8 @@ const char* labelOf(Sound sound) {
 
 // The game at its title in a window of the display, the host chosen as on a
 // desktop (the window, since there is a display). No device: SDL is given an
-// audio driver it has not got, and the game runs silent.
+// audio driver it has not got, and the game runs silent. Its own data folder:
+// not the one another benchmark's game may hold at the same time.
 kt::Spawned startGame(const kt::XDisplay& display, const bench::Disks& disks, Sound sound = Sound::NoDevice) {
   std::vector<std::string> environment = display.environment();
   if (sound == Sound::NoDevice) {
@@ -52,7 +53,8 @@ kt::Spawned startGame(const kt::XDisplay& display, const bench::Disks& disks, So
   // The bench disks' settings with the sound on or off.
   std::ofstream(disks.root / "game" / "qg.dat")
       << (sound == Sound::DeviceSoundOn ? "0970980991001001A:B:" : "0970980991001000A:B:");
-  return kt::Spawned({KWIZZO_PROGRAM, "--adapters", "mono", "--log", "/dev/null", "--drive",
+  return kt::Spawned({KWIZZO_PROGRAM, "--adapters", "mono", "--log", "/dev/null", "--data",
+                      (disks.root / "data").string(), "--drive",
                       "A=" + (disks.root / "game").string(), "--drive", "B=" + (disks.root / "questions").string()},
                      environment, {});
 }

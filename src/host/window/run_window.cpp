@@ -31,8 +31,8 @@ bool set(const char* name) {
 
 bool windowUsable() {
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;
-  sendStrayErrorsToLog();
   WindowHost::prepareSdl();
+  sendStrayErrorsToLog();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   SDL_Window* probe = WindowHost::videoShows() ? SDL_CreateWindow("Kwizzo", 0, 0, 1, 1, SDL_WINDOW_HIDDEN) : nullptr;
   if (probe == nullptr) {
@@ -124,6 +124,7 @@ void showWindowStartError(const HostSettings& settings, const std::string& messa
 }
 
 int runWindowHost(const HostSettings& settings, const pc::MachineConfig& config) {
+  WindowHost::prepareSdl();
   sendStrayErrorsToLog();
   const Monitor monitor = monitorNamed(settings.get("monitor").value_or("green")).value_or(Monitor::Green);
   WindowRun run(monitorColours(monitor), settings.get("speak").has_value());

@@ -42,6 +42,12 @@ void WindowHost::prepareSdl() {
   // needs no card, and without one the window opens in milliseconds and takes
   // little memory. A video driver without such pixels keeps SDL's texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL's video opens an input method for text, and Xlib's reads the
+  // desktop's table of compose sequences for it: half a megabyte of text,
+  // the largest part of the time before the first picture. The game takes
+  // keys by their place and never text: the table it reads is empty, unless
+  // the player named one. (Set before the program starts a thread of its own.)
+  if (std::getenv("XCOMPOSEFILE") == nullptr) ::setenv("XCOMPOSEFILE", "/dev/null", 0);
 }
 
 bool WindowHost::videoShows() {
@@ -209,10 +215,20 @@ bool WindowHost::show(const Image& image, bool everything) {
     updated = SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
   }
   // What did not reach the window is drawn whole the next time.
-  if (updated) {
+  if (!updated) {
+    shown_.reset();
+  } else if (whole) {
     shown_ = image;
   } else {
-    shown_.reset();
+    // Every pixel that differs is in an area: only they are copied.
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(image.width);
+    for (const PixelRect& area : areas) {
+      for (int y = area.y_px; y < area.y_px + area.height_px; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * rowBytes + 3 * static_cast<std::size_t>(area.x_px);
+        std::copy_n(image.rgb.begin() + static_cast<std::ptrdiff_t>(at), 3 * area.width_px,
+                    shown_->rgb.begin() + static_cast<std::ptrdiff_t>(at));
+      }
+    }
   }
   return updated;
 }

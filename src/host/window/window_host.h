@@ -31,7 +31,8 @@ class WindowHost : public DisplayAndInput {
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
-  // How SDL is to run the window, before its video starts.
+  // How SDL is to run the window, before its video starts and before the
+  // program starts a thread (it sets a variable of the environment).
   static void prepareSdl();
   // Whether SDL's video, once started, shows a window to someone.
   static bool videoShows();

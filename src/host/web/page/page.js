@@ -630,14 +630,19 @@
   $('ctrl-break').addEventListener('click', () => button(0));
   $('full-screen').addEventListener('click', toggleFullScreen);
   // A touch key acts when the finger comes down: a click would wait to see
-  // whether a second tap follows, and would lose quick taps on two keys.
+  // whether a second tap follows, and would lose quick taps on two keys. A
+  // key of two codes (Ctrl-End) is a chord: down in order, up the other way
+  // round, so that no Ctrl stays held for the next key.
   for (const key of document.querySelectorAll('#touch-keys button')) {
     key.addEventListener('pointerdown', (event) => {
       event.preventDefault();
       startSound();
-      sendKey(key.dataset.code, true, lastLocks);
-      sendKey(key.dataset.code, false, lastLocks);
+      pressTouchChord(key.dataset.code.split(' '));
     });
+  }
+  function pressTouchChord(codes) {
+    for (const code of codes) sendKey(code, true, lastLocks);
+    for (const code of [...codes].reverse()) sendKey(code, false, lastLocks);
   }
   function showTouchKeys(shown) {
     $('touch-keys').hidden = !shown;
