@@ -612,16 +612,24 @@
     if (pointerUsed) focusScreen();
   }
 
+  // F11 alone is the page's full screen (a browser grants it only to the
+  // page's own handler); with Ctrl it is the screen reader's key for the whole
+  // screen again, which goes to the game's host keys like Ctrl+F12 (the
+  // countdown), and Shift+F11 takes the focus to the controls.
+  function isFullScreenKey(event) {
+    return event.code === 'F11' && !event.shiftKey && !event.ctrlKey && !event.altKey;
+  }
+
   document.addEventListener('keydown', (event) => {
     startSound();
-    if (event.code === 'F11' && !event.shiftKey) {
+    if (isFullScreenKey(event)) {
       event.preventDefault();
       toggleFullScreen();
       return;
     }
     if (event.target !== canvas) return;
     if (event.ctrlKey && (event.code === 'Pause' || event.code === 'ScrollLock') && !event.repeat) ctrlBreakPressed();
-    if (event.code === 'F11') {
+    if (event.code === 'F11' && event.shiftKey) {
       event.preventDefault();
       $('controls').querySelector('button').focus();
       return;
