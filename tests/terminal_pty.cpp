@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 // first; a picture begins as its protocol has it. What the host writes on
 // taking over the terminal and its questions to it are neither.
 bool drawsAFrame(const std::string& bytes) {
-  for (const char* start : {"\x1B[24;", "\x1B[4;", "\x1BP", "\x1B_G", "\x1B]1337;"}) {
+  for (const char* start : {"\x1B[24m", "\x1B[4m", "\x1BP", "\x1B_G", "\x1B]1337;"}) {
     if (bytes.find(start) != std::string::npos) return true;
   }
   return false;

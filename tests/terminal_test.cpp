@@ -1,6 +1,7 @@
 // The terminal host's parts: the key decoder, the frames and the audio stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -296,6 +297,24 @@ TEST(TerminalFrame, OnlyWhatChangedIsSent) {
   EXPECT_NE(change.find("\x1B[23;23H"), std::string::npos);
   EXPECT_NE(change.find("98"), std::string::npos);
   EXPECT_LT(change.size(), 64u) << "a countdown step sends a few dozen bytes";
+}
+
+// mlterm ignores a sequence of more than ten parameters: two colours in 24
+// bits are ten, so the underline goes in a sequence of its own.
+TEST(TerminalFrame, NoSequenceHasMoreThanTenParameters) {
+  MonoWith adapter({{0, 0x0141}, {1, 0x7042}, {2, 0x0F43}});  // underlined, reversed, bright
+  const host::TerminalFrame frame = host::composeFrame(adapter, true, nullptr);
+  const std::string sent = host::frameUpdate(nullptr, frame, host::ColourDepth::TrueColour);
+  int styles = 0;
+  for (std::size_t at = sent.find("\x1B["); at != std::string::npos; at = sent.find("\x1B[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < sent.size() && ((sent[end] >= '0' && sent[end] <= '9') || sent[end] == ';')) ++end;
+    if (end >= sent.size() || sent[end] != 'm') continue;
+    ++styles;
+    const auto parameters = 1 + std::count(sent.begin() + static_cast<long>(at), sent.begin() + static_cast<long>(end), ';');
+    EXPECT_LE(parameters, 10) << sent.substr(at + 1, end - at);
+  }
+  EXPECT_GE(styles, 4) << "the underline and the colours of the first cell, and the changes after it";
 }
 
 TEST(TerminalFrame, AScreenIsWhollyNewWhenMoreThanAQuarterOfItsCellsChange) {

@@ -183,6 +183,9 @@ TEST_F(WebHostTest, WaitsSleepUntilTheDeadlineUnlessInputIsThere) {
   EXPECT_TRUE(host_.key("ControlLeft", true, unlocked)) << "a key of the PC's: the page keeps it";
   EXPECT_TRUE(host_.key("Pause", true, unlocked));
   EXPECT_TRUE(host_.key("Pause", true, unlocked)) << "held: Ctrl-Break once";
+  EXPECT_TRUE(host_.key("F12", true, unlocked)) << "the screen reader's key: the page keeps it";
+  EXPECT_TRUE(host_.key("F12", true, unlocked)) << "held: the countdown is read once";
+  EXPECT_TRUE(host_.key("F12", false, unlocked));
   EXPECT_TRUE(host_.key("ControlLeft", false, unlocked));
   EXPECT_TRUE(host_.key("F12", true, unlocked));
   EXPECT_TRUE(host_.key("F12", true, unlocked)) << "held: the disks swap once";
@@ -193,6 +196,7 @@ TEST_F(WebHostTest, WaitsSleepUntilTheDeadlineUnlessInputIsThere) {
   EXPECT_EQ(page_.sleeps.size(), sleeps) << "input waiting: no sleep";
   EXPECT_EQ(events, (std::vector<HostEvent>{{HostEvent::Kind::Key, 0x316E},
                                             {HostEvent::Kind::CtrlBreak, 0},
+                                            {HostEvent::Kind::ReadTimer, 0},
                                             {HostEvent::Kind::SwapDisks, 0}}));
   EXPECT_TRUE(host_.waitForInput(host::WallClock::now()).empty()) << "each event is handed over once";
 }

@@ -26,6 +26,8 @@ struct HostEvent {
     Hide,       // the screen cannot be shown (a terminal too small): the game's clock stops
     Show,       // it can again
     Closed,     // the display went away: the run ends
+    ReadScreen,  // the player asks the screen reader for the whole screen again
+    ReadTimer,   // ...or for the countdown
   };
   Kind kind = Kind::Key;
   std::uint16_t word = 0;

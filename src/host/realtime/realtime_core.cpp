@@ -107,6 +107,9 @@ void RealtimeCore::handle(pc::Machine& machine, const HostEvent& event) {
       break;
     case HostEvent::Kind::Closed:
       throw pc::RunEnded{};
+    case HostEvent::Kind::ReadScreen:
+    case HostEvent::Kind::ReadTimer:
+      break;  // a display with a screen reader in front of it (SpeakingDisplay) answers these
   }
 }
 

@@ -87,6 +87,7 @@ class TerminalHost : public DisplayAndInput {
   bool oneRowShortFits_ = false;  // the screen shows whole in 24 rows
   bool fitChanged_ = false;
   bool firstWait_ = true;
+  bool keyEventsLogged_ = false;
   std::optional<WallTime> escapeSince_;
 };
 

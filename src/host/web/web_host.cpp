@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/host_keys.h"
 #include "host/render/screen_renderer.h"
 #include "pc/machine.h"
 
@@ -35,10 +36,23 @@ bool WebHost::key(std::string_view code, bool down, const pc::KeyLocks& locks) {
   keyboard_.followLocks(*place, locks);
   const bool repeat = keyboard_.held(*place);
   const auto word = keyboard_.press(*place);  // none for the host's keys, which the old keyboard lacked
-  if (webHostKey(*place) == WebHostKey::SwapDisks) {
-    if (!repeat) post({HostEvent::Kind::SwapDisks, 0});  // once however long it is held
-  } else if (word) {
-    post(keyEvent(*word));
+  // The host's keys (host_keys.h) act once however long they are held; full
+  // screen is the page's (a browser grants it only to the page's own handler).
+  switch (hostKeyOf({*place, keyboard_.shiftHeld(), keyboard_.ctrlHeld(), keyboard_.altHeld()})) {
+    case HostKey::SwapDisks:
+      if (!repeat) post({HostEvent::Kind::SwapDisks, 0});
+      break;
+    case HostKey::ReadScreen:
+      if (!repeat) post({HostEvent::Kind::ReadScreen, 0});
+      break;
+    case HostKey::ReadTimer:
+      if (!repeat) post({HostEvent::Kind::ReadTimer, 0});
+      break;
+    case HostKey::FullScreen:
+      break;
+    case HostKey::None:
+      if (word) post(keyEvent(*word));
+      break;
   }
   return true;
 }

@@ -61,7 +61,7 @@ std::string heldMessage(const std::string& why) {
 
 constexpr std::array kWindowOptions = {
     HostOption{"monitor", "COLOUR", "the monochrome monitor: green (default), amber or\nwhite", &checkMonitor},
-    HostOption{"speak", nullptr, "speak the screen's text through speech-dispatcher\n(for players with a screen reader)"},
+    HostOption{"speak", nullptr, "speak the screen's text through speech-dispatcher\n(for players with a screen reader; Ctrl+F11 says the\nscreen again, Ctrl+F12 the countdown)"},
 };
 
 // The window's part in a run: the sound device opens once the first picture

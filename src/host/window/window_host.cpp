@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "host/disks.h"
+#include "host/host_keys.h"
 #include "host/log.h"
 #include "host/render/changed_areas.h"
 #include "host/render/message_band.h"
@@ -256,16 +257,19 @@ void WindowHost::handleKey(const SDL_KeyboardEvent& key, std::vector<HostEvent>&
     return;
   }
   keyboard_.followLocks(*place, locksOf(modifiers));
-  // The host's own keys act once however long they are held.
-  switch (windowHostKey(*place, keyboard_.altHeld())) {
-    case WindowHostKey::ToggleFullScreen:
-      if (key.repeat == 0) toggleFullScreen();
-      return;
-    case WindowHostKey::SwapDisks:
-      if (key.repeat == 0) events.push_back({HostEvent::Kind::SwapDisks, 0});
-      return;
-    case WindowHostKey::None:
-      break;
+  // The host's own keys (host_keys.h) act once however long they are held.
+  const HostKey hostKey =
+      hostKeyOf({*place, keyboard_.shiftHeld(), keyboard_.ctrlHeld(), keyboard_.altHeld()});
+  if (hostKey != HostKey::None) {
+    if (key.repeat != 0) return;
+    switch (hostKey) {
+      case HostKey::FullScreen: toggleFullScreen(); break;
+      case HostKey::SwapDisks: events.push_back({HostEvent::Kind::SwapDisks, 0}); break;
+      case HostKey::ReadScreen: events.push_back({HostEvent::Kind::ReadScreen, 0}); break;
+      case HostKey::ReadTimer: events.push_back({HostEvent::Kind::ReadTimer, 0}); break;
+      case HostKey::None: break;
+    }
+    return;
   }
   // With the desktop's own key (the Windows or Command key) held, the key is the desktop's.
   if ((modifiers & KMOD_GUI) != 0) return;

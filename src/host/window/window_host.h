@@ -61,8 +61,8 @@ class WindowHost : public DisplayAndInput {
   // "Kwizzo - A: game disk, B: question disk": which disk is in which drive.
   static std::string titleFor(pc::Machine& machine);
   // What an event of the window means to the game: keys go to the PC's
-  // keyboard by their place (F11 and Alt+Enter change the window itself and
-  // give nothing).
+  // keyboard by their place; the host's keys (host_keys.h) give their events
+  // (F11 and Alt+Enter change the window itself and give nothing).
   void handle(const SDL_Event& event, std::vector<HostEvent>& events);
   bool fullScreen() const { return fullScreen_; }
   const pc::XtKeyboard& keyboard() const { return keyboard_; }
