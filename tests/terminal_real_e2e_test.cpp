@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "host/render/cell_look.h"
+#include "host/script/key_spec.h"
 #include "host/shots/png_writer.h"
 #include "host/terminal/picture_protocols.h"
 #include "host/terminal/terminal_layout.h"
@@ -167,6 +168,40 @@ std::string waitForScreen(const kt::XDisplay& display, unsigned long window, con
   return last + "(the window's picture is in " + saveAs + ")";
 }
 
+// A terminal on the display running a shell script, killed at the end if it
+// did not close with it.
+class TerminalWindow {
+ public:
+  TerminalWindow(const kt::XDisplay& display, const Terminal& terminal, const kt::fs::path& script,
+                 const kt::fs::path& folder)
+      : output_(folder / "terminal.out") {
+    const std::string title = std::string("kwizzo-test-") + terminal.name;
+    std::vector<std::string> arguments = terminal.command(title);
+    arguments.insert(arguments.end(), {"sh", script.string()});
+    std::vector<std::string> environment = display.environment();
+    environment.insert(environment.end(), terminal.environment.begin(), terminal.environment.end());
+    environment.push_back("HOME=" + (folder / "home").string());
+    kt::fs::create_directories(folder / "home");
+    spawned_.emplace(arguments, environment, output_);
+    window_ = display.findWindow(title, 20s);
+  }
+  unsigned long window() const { return window_; }
+  // The terminal ended without a window: it cannot start here.
+  bool failedToStart() { return window_ == 0 && spawned_->wait(0ms).has_value(); }
+  bool closes() { return spawned_->wait(10s).has_value(); }
+  std::string output() const { return kt::fs::exists(output_) ? kt::readFile(output_) : ""; }
+
+ private:
+  kt::fs::path output_;
+  std::optional<kt::Spawned> spawned_;
+  unsigned long window_ = 0;
+};
+
+#define SKIP_WHERE_IT_CANNOT_RUN(terminal)                                                       \
+  if (kt::shellOutput(std::string("command -v ") + (terminal).name).empty()) {                 \
+    GTEST_SKIP() << (terminal).name << " is not installed";                                    \
+  }
+
 class RealTerminal : public testing::TestWithParam<Terminal> {};
 
 // The first run's 40-column settings menu and, after its answers, the colour
@@ -178,9 +213,7 @@ TEST_P(RealTerminal, ShowsTheMenuAndTheTitleAsTheScriptHostDoes) {
 #ifndef KWIZZO_WITH_TERMINAL
   GTEST_SKIP() << "the terminal host is not built";
 #endif
-  if (kt::shellOutput(std::string("command -v ") + terminal.name).empty()) {
-    GTEST_SKIP() << terminal.name << " is not installed";
-  }
+  SKIP_WHERE_IT_CANNOT_RUN(terminal);
   std::string keysFile;
   for (const std::string& k : kFirstRunKeys) keysFile += k + "\n";
   kt::Disks scripted;
@@ -203,31 +236,141 @@ TEST_P(RealTerminal, ShowsTheMenuAndTheTitleAsTheScriptHostDoes) {
   kt::writeFile(script, "COLORTERM=truecolor exec " + std::string(KWIZZO_PROGRAM) + " --host terminal --log " +
                             log.string() + " --adapters colour --drive A=" + disks.game.string() +
                             " --drive B=" + disks.questions.string() + "\n");
-  const std::string title = std::string("kwizzo-test-") + terminal.name;
-  std::vector<std::string> arguments = terminal.command(title);
-  arguments.insert(arguments.end(), {"sh", script.string()});
-  std::vector<std::string> environment = display.environment();
-  environment.insert(environment.end(), terminal.environment.begin(), terminal.environment.end());
-  environment.push_back("HOME=" + disks.dir.folder("home").string());
-  const kt::fs::path output = disks.dir.path() / "terminal.out";
-  kt::Spawned spawned(arguments, environment, output);
-  const unsigned long window = display.findWindow(title, 20s);
-  if (window == 0 && spawned.wait(0ms)) {
-    GTEST_SKIP() << terminal.name << " cannot start here: " << kt::readFile(output);
-  }
-  ASSERT_NE(window, 0u) << terminal.name << " opened no window: " << kt::readFile(output);
+  TerminalWindow run(display, terminal, script, disks.dir.path());
+  if (run.failedToStart()) GTEST_SKIP() << terminal.name << " cannot start here: " << run.output();
+  ASSERT_NE(run.window(), 0u) << terminal.name << " opened no window: " << run.output();
   const std::string saved = (disks.dir.path() / terminal.name).string();
 
-  EXPECT_EQ(waitForScreen(display, window, shots.front(), &textDifference, saved + "-menu.png"), "")
+  EXPECT_EQ(waitForScreen(display, run.window(), shots.front(), &textDifference, saved + "-menu.png"), "")
       << terminal.name << ", the 40-column menu; the game's log: " << kt::readFile(log);
-  for (const std::string& key : kFirstRunKeys) display.type(window, key);
-  EXPECT_EQ(waitForScreen(display, window, shots.back(), &pictureDifference, saved + "-title.png"), "")
+  for (const std::string& key : kFirstRunKeys) display.type(run.window(), key);
+  EXPECT_EQ(waitForScreen(display, run.window(), shots.back(), &pictureDifference, saved + "-title.png"), "")
       << terminal.name << ", the colour title; the game's log: " << kt::readFile(log);
-  display.type(window, "ctrl+c");
-  EXPECT_TRUE(spawned.wait(10s)) << "the terminal closes when the game ends";
+  display.type(run.window(), "ctrl+c");
+  EXPECT_TRUE(run.closes()) << "the terminal closes when the game ends";
   EXPECT_EQ(kt::readFile(log).find("keys are reported going down and up") != std::string::npos, terminal.reportsKeys)
       << kt::readFile(log);
 }
+
+#ifdef KWIZZO_TERMINAL_KEY_WORDS
+// The keys the README's list names, typed into each terminal (by xdotool, on
+// the server's US keyboard), and the keys the game's keyboard gets from what
+// the terminal sends, as a keys file names them: every PC key in a terminal
+// that reports keys going down and up, the README's substitutes in the others.
+TEST_P(RealTerminal, TypesTheKeysTheReadmeSays) {
+  const Terminal& terminal = GetParam();
+  SKIP_WHERE_IT_CANNOT_RUN(terminal);
+  struct Row {
+    const char* typed;  // xdotool's names
+    std::vector<std::string> characters;  // in a terminal that sends characters
+    std::vector<std::string> keys;        // in one that reports every key
+  };
+  const Row rows[] = {
+      {"ctrl+1", {"1"}, {}},
+      {"ctrl+2", {"Ctrl-2"}, {"Ctrl-2"}},
+      {"ctrl+3", {"Esc"}, {}},
+      {"ctrl+4", {"Ctrl-\\"}, {}},
+      {"ctrl+5", {"Ctrl-]"}, {}},
+      {"ctrl+6", {"Ctrl-6"}, {"Ctrl-6"}},
+      {"ctrl+7", {"Ctrl--"}, {}},
+      {"ctrl+8", {"Backspace"}, {}},
+      {"ctrl+9", {"9"}, {}},
+      {"ctrl+0", {"0"}, {}},
+      {"ctrl+minus", {"-"}, {"Ctrl--"}},
+      {"ctrl+Return", {"Enter"}, {"Ctrl-Enter"}},
+      {"ctrl+BackSpace", {"Backspace"}, {"Ctrl-Backspace"}},
+      {"alt+Escape", {}, {}},
+      {"alt+Return", {}, {}},
+      {"alt+Tab", {}, {}},
+      {"alt+BackSpace", {}, {}},
+      {"alt+a", {"Alt-a"}, {"Alt-a"}},
+      {"ctrl+Print", {}, {"Ctrl-PrtSc"}},
+      {"ctrl+Pause", {}, {"Break"}},
+      {"shift+Tab", {"Shift-Tab"}, {"Shift-Tab"}},
+      {"KP_Subtract", {"-"}, {"0x4A2D"}},
+      {"ctrl+End", {"Ctrl-End"}, {"Ctrl-End"}},
+      {"F10", {"F10"}, {"F10"}},
+      {"Escape", {"Esc"}, {"Esc"}},
+  };
+  const kt::XDisplay display(1280, 1024);
+  ASSERT_TRUE(display.ready()) << display.error();
+  const kt::TempDir folder;
+  const kt::fs::path words = folder.path() / "words";
+  kt::writeFile(words, "");
+  const kt::fs::path script = folder.path() / "keys.sh";
+  const kt::fs::path log = folder.path() / "keys.log";
+  kt::writeFile(script, std::string("exec ") + KWIZZO_TERMINAL_KEY_WORDS + " " + words.string() + " " + log.string() +
+                            "\n");
+  TerminalWindow run(display, terminal, script, folder.path());
+  if (run.failedToStart()) GTEST_SKIP() << terminal.name << " cannot start here: " << run.output();
+  ASSERT_NE(run.window(), 0u) << terminal.name << " opened no window: " << run.output();
+  // The host is ready once a q typed comes back (and in kitty once it reports keys).
+  const auto wordsSoFar = [&] {
+    std::vector<std::uint16_t> got;
+    const std::string text = kt::readFile(words);
+    for (std::size_t at = text.find("key "); at != std::string::npos; at = text.find("key ", at + 1)) {
+      got.push_back(static_cast<std::uint16_t>(std::stoul(text.substr(at + 4, 4), nullptr, 16)));
+    }
+    return got;
+  };
+  // Waits until `word` comes after the first `from` words.
+  const auto waitForWord = [&](std::uint16_t word, std::size_t from, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      const std::vector<std::uint16_t> got = wordsSoFar();
+      if (got.size() > from && std::find(got.begin() + static_cast<long>(from), got.end(), word) != got.end()) {
+        return true;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  };
+  constexpr std::uint16_t kQ = 0x1071, kZ = 0x2C7A;
+  // What is typed before the host takes the terminal is thrown away: q until one comes back.
+  bool ready = false;
+  for (int tries = 0; tries < 20 && !ready; ++tries) {
+    display.type(run.window(), "q");
+    ready = waitForWord(kQ, 0, 500ms);
+  }
+  ASSERT_TRUE(ready) << terminal.name << ": " << run.output();
+  if (terminal.reportsKeys) {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < end &&
+           (!kt::fs::exists(log) || kt::readFile(log).find("reported going down and up") == std::string::npos)) {
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+  // Each key then q, and z at the end. A terminal that sends Esc as the
+  // character ESC gives the game the 30 ms it waits after it to tell a lone
+  // Esc from the start of a key's sequence: the keys come 60 ms apart.
+  const std::size_t before = wordsSoFar().size();
+  std::string typed;
+  for (const Row& row : rows) typed += std::string(row.typed) + " q ";
+  display.type(run.window(), typed + "z", 60);
+  ASSERT_TRUE(waitForWord(kZ, before, 10s)) << terminal.name;
+
+  std::vector<std::vector<std::uint16_t>> got(1);
+  const std::vector<std::uint16_t> all = wordsSoFar();
+  for (std::size_t i = before; i < all.size() && all[i] != kZ; ++i) {
+    if (all[i] == kQ) {
+      got.emplace_back();
+    } else {
+      got.back().push_back(all[i]);
+    }
+  }
+  ASSERT_EQ(got.size(), std::size(rows) + 1) << "each row's q";
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    pc::XtKeyboard keyboard;
+    std::vector<std::uint16_t> expected;
+    for (const std::string& key : terminal.reportsKeys ? rows[i].keys : rows[i].characters) {
+      const host::KeySpecResult spec = host::parseKeySpec(key, keyboard);
+      ASSERT_TRUE(spec.word) << key << ": " << spec.error;
+      expected.push_back(*spec.word);
+    }
+    EXPECT_EQ(got[i], expected) << terminal.name << ", " << rows[i].typed;
+  }
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Terminals, RealTerminal,
                          testing::Values(Terminal{"xterm", &xterm, {}}, Terminal{"mlterm", &mlterm, {}},

@@ -156,14 +156,15 @@ export function makeDisks(changes = {}) {
 
 // Runs the script host on copies of the disks with the keys (lines of a keys
 // file) and returns its trace's screens and keys in order; a screen has its
-// picture: {ev, png, adapter, mode, text, attr, picture}.
-export function scriptHostRun(keys, disks = makeDisks()) {
+// picture: {ev, png, adapter, mode, text, attr, picture}. A run that ends
+// otherwise than with `exitStatus` (Ctrl-Break's is 1) is a failure.
+export function scriptHostRun(keys, disks = makeDisks(), { exitStatus = 0 } = {}) {
   const shots = path.join(disks, 'shots');
   fs.mkdirSync(shots, { recursive: true });
   const result = spawnSync(kwizzo, ['--keys', '-', '--trace', '-', '--shots', shots,
     '--drive', 'A=' + path.join(disks, 'a'), '--drive', 'B=' + path.join(disks, 'b')],
   { input: keys.join('\n') + '\n', encoding: 'utf8' });
-  if (result.status !== 0) throw new Error('the script host failed: ' + result.stderr);
+  if (result.status !== exitStatus) throw new Error(`the script host ended with ${result.status}: ${result.stderr}`);
   return result.stdout.trim().split('\n').map((line) => JSON.parse(line))
     .filter((event) => ['screen', 'key', 'exit', 'tone'].includes(event.ev))
     .map((event) => (event.ev === 'screen' ? { ...event, picture: readPng(path.join(shots, event.png)) } : event));

@@ -29,6 +29,24 @@
 
   let noticeShown = null;  // the status line's text while it shows the notice
 
+  // The page's own settings (Mute, the large text) in the browser's storage
+  // for this address. A browser that keeps no site data forgets them at the
+  // end of the visit; the page already says that storage is blocked.
+  function keptSetting(name) {
+    try {
+      return localStorage.getItem(name);
+    } catch (error) {
+      return null;
+    }
+  }
+  function keepSetting(name, value) {
+    try {
+      localStorage.setItem(name, value);
+    } catch (error) {
+      console.warn('kwizzo: the setting ' + name + ' cannot be kept: ' + error.message);
+    }
+  }
+
   function say(text) {
     status.textContent = text;
     if (text) console.log('kwizzo: ' + text);
@@ -178,12 +196,17 @@
     audio.gain.gain.setValueAtTime(tone.audible ? kVolume : 0, at);
   }
 
-  $('mute').addEventListener('click', () => {
-    audio.muted = !audio.muted;
-    $('mute').setAttribute('aria-pressed', String(audio.muted));
-    $('mute').textContent = audio.muted ? 'Sound on' : 'Mute';
-    if (audio.master) audio.master.gain.value = audio.muted ? 0 : 1;
-  });
+  // Mute is the player's choice for every visit: kept beside the monitor's.
+  const kMuteSetting = 'kwizzo-mute';
+  function setMuted(muted) {
+    audio.muted = muted;
+    $('mute').setAttribute('aria-pressed', String(muted));
+    $('mute').textContent = muted ? 'Sound on' : 'Mute';
+    if (audio.master) audio.master.gain.value = muted ? 0 : 1;
+    keepSetting(kMuteSetting, muted ? 'on' : 'off');
+  }
+  setMuted(keptSetting(kMuteSetting) === 'on');
+  $('mute').addEventListener('click', () => setMuted(!audio.muted));
 
   // ---- The disks: written back to the browser's storage at each fsync of a
   // save (the game waits for that), and by the page after each save. A
@@ -605,6 +628,7 @@
       return;
     }
     if (event.target !== canvas) return;
+    if (event.ctrlKey && (event.code === 'Pause' || event.code === 'ScrollLock') && !event.repeat) ctrlBreakPressed();
     if (event.code === 'F11' && event.shiftKey) {
       event.preventDefault();
       $('controls').querySelector('button').focus();
@@ -627,7 +651,10 @@
   document.addEventListener('pointerdown', startSound);
 
   $('swap-disks').addEventListener('click', () => button(1));
-  $('ctrl-break').addEventListener('click', () => button(0));
+  $('ctrl-break').addEventListener('click', () => {
+    ctrlBreakPressed();
+    button(0);
+  });
   $('full-screen').addEventListener('click', toggleFullScreen);
   // A touch key acts when the finger comes down: a click would wait to see
   // whether a second tap follows, and would lose quick taps on two keys. A
@@ -677,11 +704,33 @@
     wake();
   });
 
+  // ---- Ctrl-Break: DOS ends the program at its next call to DOS, which the
+  // game makes when it next reads a key. At a prompt that is at once; a
+  // question's countdown (or a tune) makes no call until it is over, so the
+  // program goes on until then, as on the PC. The status line says so when
+  // the game goes back to waiting with the program still running.
+  const kBreakWaits = 'Ctrl-Break: DOS ends the program at its next call, which the game makes when the' +
+    ' countdown (or the tune) now running is over, as on the PC.';
+  let breakPressed = false;
+  function ctrlBreakPressed() {
+    breakPressed = api.running && api.ended === null;
+  }
+  function breakStillWaiting() {
+    if (!breakPressed) return;
+    breakPressed = false;
+    say(kBreakWaits);
+  }
+  function breakDone() {
+    breakPressed = false;
+    if (status.textContent === kBreakWaits) say('');
+  }
+
   // ---- What the game calls (web_library.js).
   const kwizzoPage = {
     sleep(milliseconds, wakeUp) {
       if (api.stopped) return;  // the game sleeps for good
       api.running = true;
+      breakStillWaiting();
       const done = () => {
         clearTimeout(sleepTimer);
         if (sleeper === done) sleeper = null;
@@ -730,6 +779,7 @@
     },
     ended(programEnded, exitStatus, message) {
       api.ended = { programEnded, status: exitStatus, message };
+      breakDone();
       const ending = exitStatus === 0 ? 'The program has ended.' : 'The program has ended (status ' + exitStatus + ').';
       $('ended-text').textContent = !message ? ending
         : programEnded ? ending + ' ' + message.charAt(0).toUpperCase() + message.slice(1) + '.'
