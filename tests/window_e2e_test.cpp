@@ -255,9 +255,13 @@ TEST(WindowHost, TheTitleBarSaysWhyTheScreenOfADisplayThisPcHasNotGotIsBlack) {
 class WindowEndTest : public testing::TestWithParam<const char*> {};
 
 // At the title, the close button and Ctrl+Pause each end the program as
-// Ctrl-Break did under DOS: exit status 1, and no file written.
+// Ctrl-Break did under DOS: exit status 1, and no file written. So does the
+// window taken away by another program, its connection to the X server
+// broken (xdotool windowkill) or the window destroyed (windowclose): the log
+// says so in one line, and Xlib says nothing on standard error.
 TEST_P(WindowEndTest, EndsTheProgramWithStatusOneAndChangesNoFile) {
   const std::string way = GetParam();
+  const bool takenAway = way.rfind("window", 0) == 0;
   kt::Disks disks;
   kt::makeDisks(disks, kt::monoSettings());
   kt::Trace trace;
@@ -266,22 +270,38 @@ TEST_P(WindowEndTest, EndsTheProgramWithStatusOneAndChangesNoFile) {
   const auto before = filesOf(disks);
   const kt::XDisplay display(1280, 1024);
   ASSERT_TRUE(display.ready()) << display.error();
-  WindowGame game(display, disks, {"--adapters", "mono"});
+  const kt::fs::path log = disks.dir.path() / "kwizzo.log";
+  WindowGame game(display, disks, {"--adapters", "mono"}, {}, log.string());
   ASSERT_NE(game.window, 0u) << game.output();
   ASSERT_EQ(kt::waitForShot(display, game.window, title, host::monitorColours(host::Monitor::Green), kScreenLimit),
             "");
   if (way == "close") {
     display.requestClose(game.window);
+  } else if (takenAway) {
+    display.xdotool(way, game.window);
   } else {
     display.type(game.window, way);
   }
   EXPECT_EQ(game.game->wait(10s), 1) << way << ": " << game.output();
   EXPECT_EQ(filesOf(disks), before) << way;
+  if (!takenAway) return;
+  const std::string errors = kt::readFile(game.log);
+  for (const char* xlib : {"X Error", "X connection", "XIO"}) {
+    EXPECT_EQ(errors.find(xlib), std::string::npos) << way << ": Xlib on standard error\n" << errors;
+  }
+  const std::string logged = kt::readFile(log);
+  const std::size_t said = logged.find("the game ends as at the close button");
+  EXPECT_NE(said, std::string::npos) << logged;
+  EXPECT_EQ(logged.find("the game ends as at the close button", said + 1), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("standard error: X"), std::string::npos) << way << ": Xlib's complaints\n" << logged;
 }
 
-INSTANTIATE_TEST_SUITE_P(CloseButtonAndCtrlPause, WindowEndTest, testing::Values("close", "ctrl+Pause"),
+constexpr const char* kWaysToClose[] = {"CloseButton", "CtrlPause", "ConnectionKilled", "WindowDestroyed"};
+
+INSTANTIATE_TEST_SUITE_P(EveryWayToClose, WindowEndTest,
+                         testing::Values("close", "ctrl+Pause", "windowkill", "windowclose"),
                          [](const testing::TestParamInfo<const char*>& param) {
-                           return param.index == 0 ? std::string("CloseButton") : std::string("CtrlPause");
+                           return std::string(kWaysToClose[param.index]);
                          });
 
 // The line the game printed on standard error that starts with `prefix`, once

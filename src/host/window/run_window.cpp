@@ -17,6 +17,7 @@
 #include "host/render/monitor_colours.h"
 #include "host/window/stray_errors.h"
 #include "host/window/window_host.h"
+#include "host/window/window_taken_away.h"
 
 namespace host {
 
@@ -77,7 +78,9 @@ class WindowRun : public InteractiveHost {
       logLine("cannot speak: " + why);
     }
   }
-  ~WindowRun() override { SDL_Quit(); }
+  ~WindowRun() override {
+    if (!windowTakenAway()) SDL_Quit();  // which would close the window, gone with its server's connection
+  }
   WindowRun(const WindowRun&) = delete;
   WindowRun& operator=(const WindowRun&) = delete;
 
@@ -120,7 +123,8 @@ void showWindowStartError(const HostSettings& settings, const std::string& messa
   Image picture = Image::blank(720, 350);
   drawMessageBand(picture, heldMessage(message), monitorColours(monitor));
   window.hold(picture);
-  SDL_Quit();
+  window.close();
+  if (!windowTakenAway()) SDL_Quit();
 }
 
 int runWindowHost(const HostSettings& settings, const pc::MachineConfig& config) {

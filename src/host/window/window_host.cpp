@@ -14,6 +14,7 @@
 #include "host/render/screen_renderer.h"
 #include "host/window/window_icon.h"
 #include "host/window/window_size.h"
+#include "host/window/window_taken_away.h"
 
 namespace host {
 
@@ -48,6 +49,7 @@ void WindowHost::prepareSdl() {
   // keys by their place and never text: the table it reads is empty, unless
   // the player named one. (Set before the program starts a thread of its own.)
   if (std::getenv("XCOMPOSEFILE") == nullptr) ::setenv("XCOMPOSEFILE", "/dev/null", 0);
+  catchXErrors();
 }
 
 bool WindowHost::videoShows() {
@@ -80,6 +82,7 @@ bool WindowHost::open(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kWindowUnitWidth_px, kWindowUnitHeight_px);
+  endAsClosedWhenTakenAway(window_);
   // The game's badge rather than the desktop's generic icon; SDL copies the pixels.
   if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
           const_cast<std::uint8_t*>(kWindowIconRgb.data()), kWindowIconSize_px, kWindowIconSize_px, 24,
@@ -103,6 +106,11 @@ bool WindowHost::open(std::string& error) {
 
 void WindowHost::close() {
   if (window_ == nullptr) return;
+  if (windowTakenAway()) {
+    // SDL would wait for the server's word that the window is gone, for ever.
+    window_ = nullptr;
+    return;
+  }
   SDL_DestroyWindow(window_);
   window_ = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -311,6 +319,9 @@ std::vector<HostEvent> WindowHost::waitForInput(WallTime deadline) {
     handle(event, events);
     while (SDL_PollEvent(&event) != 0) handle(event, events);
   }
+  // Its quit event, should the queue have been full.
+  const HostEvent quit{HostEvent::Kind::Quit, 0};
+  if (windowTakenAway() && std::find(events.begin(), events.end(), quit) == events.end()) events.push_back(quit);
   // Several reasons to draw everything again come as one.
   std::vector<HostEvent> merged;
   for (const HostEvent& e : events) {
