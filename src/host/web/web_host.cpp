@@ -2,15 +2,24 @@
 
 #include <algorithm>
 
+#include "host/disks.h"
 #include "host/host_keys.h"
 #include "host/render/screen_renderer.h"
 #include "pc/machine.h"
 
 namespace host {
 
+std::string WebHost::drivesOf(pc::Machine& machine) {
+  return "A: " + diskLabel(machine.dos().mounted('A')) + ", B: " + diskLabel(machine.dos().mounted('B'));
+}
+
 void WebHost::present(pc::Machine& machine, bool blinkVisible, bool everything) {
+  if (std::string drives = drivesOf(machine); drives != drives_) {
+    drives_ = std::move(drives);
+    page_.showDrives(drives_);
+  }
   RenderOptions options;
-  options.blinkVisible = blinkVisible;
+  options.blinkVisible = blinkVisible || steadyBlink_;
   options.monitor = monitor_;
   if (!watch_.changed(machine.shownAdapter(), options) && !everything) return;
   if (frame_.update(renders_.render(machine.shownAdapter(), options), everything)) page_.showFrame(frame_);
@@ -55,6 +64,12 @@ bool WebHost::key(std::string_view code, bool down, const pc::KeyLocks& locks) {
       break;
   }
   return true;
+}
+
+void WebHost::setSteadyBlink(bool steady) {
+  if (steady == steadyBlink_) return;
+  steadyBlink_ = steady;
+  post({HostEvent::Kind::Redraw, 0});
 }
 
 void WebHost::setMonitor(const MonitorColours& monitor) {

@@ -725,6 +725,20 @@
     if (status.textContent === kBreakWaits) say('');
   }
 
+  // ---- Less motion: for a player whose system asks for it, what blinks (a
+  // marker, the frame, the cursor) is a steady mark; the host draws it in the
+  // blink's visible phase and does not draw the screen again for the blink.
+  // Followed from the game's first wait on, and whenever the setting changes.
+  const lessMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
+  let steadyBlinkSent = null;
+  function followLessMotion() {
+    if (lessMotion === null || !api.running || api.stopped || lessMotion.matches === steadyBlinkSent) return;
+    steadyBlinkSent = lessMotion.matches;
+    Module._kwizzo_web_set_steady_blink(steadyBlinkSent ? 1 : 0);
+    wake();
+  }
+  if (lessMotion !== null) lessMotion.addEventListener('change', followLessMotion);
+
   // ---- What the game calls (web_library.js).
   const kwizzoPage = {
     sleep(milliseconds, wakeUp) {
@@ -741,6 +755,7 @@
         if (sleeper === done) sleeper = null;
         if (!api.stopped) wakeUp();
       }, milliseconds);
+      followLessMotion();
     },
     whenDisksHeld,
     writeStarting,
@@ -761,6 +776,10 @@
       lastTone = { frequencyHz, audible };
       api.tones += 1;
       if (audio.context !== null) schedule(wallMs, lastTone);
+    },
+    // Which disk is in which drive, beside the swap button.
+    drives(text) {
+      $('drives').textContent = text;
     },
     // What the screen does not say (a disk error's prompt), until it is over.
     notice(text) {
