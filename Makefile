@@ -80,7 +80,7 @@ web-serve: web
 
 # The page end to end in Debian's chromium (tests/web).
 test-web: web
-	cd tests/web && node --test --test-concurrency=1
+	cd tests/web && WEB_OUT=$(abspath $(WEB_OUT)) BUILD=$(abspath $(BUILD)) node --test --test-concurrency=1 --test-timeout=300000 --test-force-exit
 
 # Page weight, time to the first screen and CPU at the title.
 web-figures: web

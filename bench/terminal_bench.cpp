@@ -1,5 +1,7 @@
-// The terminal host measured in a pseudo-terminal: its CPU use while the game
-// waits at the title and while a countdown runs, on either display; how long
+// The terminal host measured in a pseudo-terminal: its CPU use and how often
+// it wakes while the game waits at the title and while a countdown runs, on
+// either display (a screen where nothing blinks needs no wake-up until a key
+// comes, a blinking one one a blink phase); how long
 // it takes to show its first screen and how much memory it holds at the
 // title; the bytes it sends, in block symbols and in pictures; and how
 // closely the wall time of a countdown follows its virtual time.
@@ -61,14 +63,22 @@ void waitForTitle(kt::PtySession& s, Display display) {
   std::this_thread::sleep_for(1500ms);
 }
 
-// The CPU the process used over `span`, in percent of one core.
-double cpuPercentOver(kt::PtySession& s, std::chrono::milliseconds span) {
+// The CPU the process used over `span`, in percent of one core, and how often
+// its threads woke up a second (their context switches).
+struct Usage {
+  double cpuPercent = 0;
+  double wakeUpsPerSecond = 0;
+};
+Usage usageOver(kt::PtySession& s, std::chrono::milliseconds span) {
   const double before = s.cpuSeconds();
+  const long switchesBefore = s.contextSwitches();
   const auto start = Clock::now();
   std::this_thread::sleep_for(span);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  return 100.0 * (s.cpuSeconds() - before) / seconds;
+  return {100.0 * (s.cpuSeconds() - before) / seconds,
+          static_cast<double>(s.contextSwitches() - switchesBefore) / seconds};
 }
+double cpuPercentOver(kt::PtySession& s, std::chrono::milliseconds span) { return usageOver(s, span).cpuPercent; }
 
 Display displayOf(const benchmark::State& state) { return state.range(0) == 0 ? Display::Mono : Display::Colour; }
 
@@ -89,7 +99,28 @@ void BM_TerminalWaitingAtTheTitle(benchmark::State& state) {
   for (auto _ : state) {
     kt::PtySession s = session(disks, displayOf(state));
     waitForTitle(s, displayOf(state));
-    state.counters["cpu_percent"] = cpuPercentOver(s, 10s);
+    const Usage usage = usageOver(s, 10s);
+    state.counters["cpu_percent"] = usage.cpuPercent;
+    state.counters["wake_ups_per_second"] = usage.wakeUpsPerSecond;
+  }
+}
+
+// The screen after the title's notice, which waits for a key with its cursor
+// shown and nothing blinking: the terminal blinks its own cursor.
+void BM_TerminalWaitingAtTheInstructionsQuestion(benchmark::State& state) {
+  const bench::Disks disks(40);
+  useDisplay(disks, displayOf(state));
+  for (auto _ : state) {
+    kt::PtySession s = session(disks, displayOf(state));
+    waitForTitle(s, displayOf(state));
+    for (const char* key : {" ", " "}) {
+      s.type(key);
+      std::this_thread::sleep_for(400ms);
+    }
+    s.waitForQuiet();
+    const Usage usage = usageOver(s, 10s);
+    state.counters["cpu_percent"] = usage.cpuPercent;
+    state.counters["wake_ups_per_second"] = usage.wakeUpsPerSecond;
   }
 }
 
@@ -121,7 +152,9 @@ void BM_TerminalCountdownCpu(benchmark::State& state) {
     startQuiz(s, displayOf(state), "n");
     s.type(" ");
     std::this_thread::sleep_for(1500ms);  // the question is shown, its reading pause over
-    state.counters["cpu_percent"] = cpuPercentOver(s, 5s);
+    const Usage usage = usageOver(s, 5s);
+    state.counters["cpu_percent"] = usage.cpuPercent;
+    state.counters["wake_ups_per_second"] = usage.wakeUpsPerSecond;
   }
 }
 
@@ -186,6 +219,7 @@ void BM_TerminalCountdown(benchmark::State& state) {
 
 // Argument 0: the monochrome display; 1: the colour display.
 BENCHMARK(BM_TerminalWaitingAtTheTitle)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_TerminalWaitingAtTheInstructionsQuestion)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_TerminalStartUp)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_TerminalCountdownCpu)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 // Argument: 0 block symbols, 1 sixel, 2 kitty.

@@ -7,6 +7,8 @@ set -eu
 packages="cmake g++ make libgtest-dev libbenchmark-dev libpng-dev hershey-fonts-data libsdl2-dev libfreetype-dev fonts-pc pkg-config tmux libsixel-bin"
 # The terminal's tests run the game under GNU screen, which has no alternate screen.
 packages="$packages screen"
+# And in real terminals on the virtual X server, with a scalable font for xterm.
+packages="$packages xterm mlterm kitty fonts-dejavu-core"
 # The tests read the script host's trace with a strict JSON parser.
 packages="$packages nlohmann-json3-dev"
 # The window host's tests: a virtual X server, a window manager for full screen,

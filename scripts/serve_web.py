@@ -16,6 +16,18 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, format, *args):  # noqa: A002 - the base class's name
         pass
 
+    # The base class answers "not modified" by the file's time in whole seconds,
+    # so a page rebuilt within a second of being fetched would keep its old
+    # files (and the page's worker would never see its new version). Every
+    # answer is the file as it is now.
+    def send_head(self):
+        del self.headers["If-Modified-Since"]
+        return super().send_head()
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
 
 def main():
     folder = sys.argv[1]

@@ -1,6 +1,7 @@
 // The same key pressed with the same locks gives the same BIOS word in every
 // host: one table of presses, run through the window's, the page's, the
-// terminal's and the script host's own way of reading keys.
+// terminal's and the script host's own way of reading keys. The hosts' own
+// keys (swap the disks, the screen reader's) are one table too.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -117,6 +118,44 @@ const std::vector<Press>& presses() {
   return kPresses;
 }
 
+// The hosts' own keys, pressed as the table above presses keys: the events
+// each host hands the core (the key that changes the whole view, F11, aside:
+// `wholeView` says whether it is that key).
+struct HostPress {
+  const char* what;
+  std::vector<std::string> held;
+  std::string key;
+  std::string terminal;
+  std::vector<HostEvent::Kind> events;
+  bool wholeView = false;
+};
+
+const std::vector<HostPress>& hostPresses() {
+  using K = HostEvent::Kind;
+  static const std::vector<HostPress> kPresses = {
+      {"F12 swaps the disks", {}, "F12", "\x1b[24~", {K::SwapDisks}},
+      {"Ctrl F11 reads the screen again", {"ControlLeft"}, "F11", "\x1b[23;5~", {K::ReadScreen}},
+      {"right Ctrl F11 too", {"ControlRight"}, "F11", "\x1b[23;5~", {K::ReadScreen}},
+      {"Ctrl F12 reads the countdown", {"ControlLeft"}, "F12", "\x1b[24;5~", {K::ReadTimer}},
+      {"F11 changes the whole view", {}, "F11", "\x1b[23~", {}, true},
+      {"Shift F12 is nothing", {"ShiftLeft"}, "F12", "\x1b[24;2~", {}},
+      {"Alt F11 is nothing", {"AltLeft"}, "F11", "\x1b[23;3~", {}},
+      {"Ctrl Alt F12 is nothing", {"ControlLeft", "AltLeft"}, "F12", "\x1b[24;7~", {}},
+      {"Ctrl Shift F11 is nothing", {"ControlLeft", "ShiftLeft"}, "F11", "\x1b[23;6~", {}},
+  };
+  return kPresses;
+}
+
+Press asPress(const HostPress& press) { return {press.what, press.held, {press.key}, {}, {}, {}, {}}; }
+
+std::vector<HostEvent::Kind> hostEventsOf(const std::vector<HostEvent>& events) {
+  std::vector<HostEvent::Kind> kinds;
+  for (const HostEvent& event : events) {
+    if (event.kind != HostEvent::Kind::Key) kinds.push_back(event.kind);
+  }
+  return kinds;
+}
+
 // Each down, then each up in the reverse order: held keys, then the keys, each let go at once.
 struct KeyAction {
   std::string code;
@@ -161,6 +200,17 @@ TEST(KeysInEveryHost, ThePageGivesTheWordsOfTheTable) {
   }
 }
 
+// The page's F11 is the page's own (a browser grants full screen only to the
+// page's handler): the game gives nothing for it.
+TEST(KeysInEveryHost, ThePageGivesTheHostKeysOfTheTable) {
+  for (const HostPress& press : hostPresses()) {
+    NoPage page;
+    host::WebHost web(page, host::monitorColours(host::Monitor::Green));
+    for (const KeyAction& action : actionsOf(asPress(press))) web.key(action.code, action.down, {});
+    EXPECT_EQ(hostEventsOf(web.waitForInput(host::WallClock::now())), press.events) << press.what;
+  }
+}
+
 TEST(KeysInEveryHost, TheScriptHostGivesTheWordsOfTheTable) {
   for (const Press& press : presses()) {
     if (!press.script) continue;
@@ -188,6 +238,46 @@ TEST(KeysInEveryHost, TheTerminalGivesTheWordsOfTheTable) {
     EXPECT_EQ(wordsOf(events), press.words) << press.what;
   }
 }
+
+// The same press as a terminal sends it that reports every key going down
+// and up (the kitty keyboard protocol's flags 2 and 8, once it has said it
+// took them): the modifiers' own keys, then F11 or F12 down and up.
+std::string asKeyEvents(const HostPress& press) {
+  static const std::map<std::string, std::pair<int, int>> kModifiers = {
+      {"ShiftLeft", {57441, 1}}, {"AltLeft", {57443, 2}}, {"ControlLeft", {57442, 4}}, {"ControlRight", {57448, 4}}};
+  std::string bytes = "\x1b[?15u";
+  int bits = 0;
+  for (const std::string& held : press.held) {
+    bits |= kModifiers.at(held).second;
+    bytes += "\x1b[" + std::to_string(kModifiers.at(held).first) + ";" + std::to_string(bits + 1) + "u";
+  }
+  const std::string number = press.key == "F11" ? "23" : "24";
+  bytes += "\x1b[" + number + ";" + std::to_string(bits + 1) + "~\x1b[" + number + ";" + std::to_string(bits + 1) + ":3~";
+  for (auto it = press.held.rbegin(); it != press.held.rend(); ++it) {
+    bits &= ~kModifiers.at(*it).second;
+    bytes += "\x1b[" + std::to_string(kModifiers.at(*it).first) + ";" + std::to_string(bits + 1) + ":3u";
+  }
+  return bytes;
+}
+
+// The terminal has no full screen of its own: its F11 draws the screen again.
+TEST(KeysInEveryHost, TheTerminalGivesTheHostKeysOfTheTable) {
+  for (const HostPress& press : hostPresses()) {
+    for (const std::string& bytes : {press.terminal, asKeyEvents(press)}) {
+      host::KeyDecoder decoder;
+      std::vector<host::TerminalInput> inputs;
+      decoder.feed(bytes, inputs);
+      decoder.timeout(inputs);
+      pc::XtKeyboard keyboard;
+      std::vector<HostEvent> events;
+      host::typeOn(keyboard, inputs, events);
+      std::vector<HostEvent::Kind> expected = press.events;
+      if (press.wholeView) expected.push_back(HostEvent::Kind::Redraw);
+      EXPECT_EQ(hostEventsOf(events), expected) << press.what << (bytes == press.terminal ? "" : ", keys reported going down and up");
+      EXPECT_TRUE(wordsOf(events).empty()) << press.what << ": no key of the game's";
+    }
+  }
+}
 #endif
 
 #ifdef KWIZZO_WITH_WINDOW
@@ -207,6 +297,7 @@ SDL_Scancode scancodeOf(const std::string& code) {
       {"NumpadDivide", SDL_SCANCODE_KP_DIVIDE}, {"PrintScreen", SDL_SCANCODE_PRINTSCREEN},
       {"Pause", SDL_SCANCODE_PAUSE}, {"ScrollLock", SDL_SCANCODE_SCROLLLOCK},
       {"IntlBackslash", SDL_SCANCODE_NONUSBACKSLASH}, {"MetaLeft", SDL_SCANCODE_LGUI},
+      {"F11", SDL_SCANCODE_F11}, {"F12", SDL_SCANCODE_F12},
       {"ShiftLeft", SDL_SCANCODE_LSHIFT}, {"ShiftRight", SDL_SCANCODE_RSHIFT}, {"ControlLeft", SDL_SCANCODE_LCTRL},
       {"ControlRight", SDL_SCANCODE_RCTRL}, {"AltLeft", SDL_SCANCODE_LALT}, {"AltRight", SDL_SCANCODE_RALT},
   };
@@ -215,22 +306,36 @@ SDL_Scancode scancodeOf(const std::string& code) {
   return found == kScancodes.end() ? SDL_SCANCODE_UNKNOWN : found->second;
 }
 
+void pressInWindow(host::WindowHost& window, const Press& press, std::vector<HostEvent>& events) {
+  const Uint16 mod = (press.locks.caps ? KMOD_CAPS : 0) | (press.locks.num ? KMOD_NUM : 0);
+  for (const KeyAction& action : actionsOf(press)) {
+    SDL_Event e{};
+    e.type = action.down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.type = e.type;
+    e.key.state = action.down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = scancodeOf(action.code);
+    e.key.keysym.mod = mod;
+    window.handle(e, events);
+  }
+}
+
 TEST(KeysInEveryHost, TheWindowGivesTheWordsOfTheTable) {
   for (const Press& press : presses()) {
     host::WindowHost window(host::monitorColours(host::Monitor::Green));  // never opened
     std::vector<HostEvent> events;
-    Uint16 mod = (press.locks.caps ? KMOD_CAPS : 0) | (press.locks.num ? KMOD_NUM : 0);
-    for (const KeyAction& action : actionsOf(press)) {
-      SDL_Event e{};
-      e.type = action.down ? SDL_KEYDOWN : SDL_KEYUP;
-      e.key.type = e.type;
-      e.key.state = action.down ? SDL_PRESSED : SDL_RELEASED;
-      e.key.keysym.scancode = scancodeOf(action.code);
-      e.key.keysym.mod = mod;
-      window.handle(e, events);
-    }
+    pressInWindow(window, press, events);
     EXPECT_EQ(wordsOf(events), press.words) << press.what;
     EXPECT_EQ(window.keyboard().locks(), press.locks) << press.what;
+  }
+}
+
+TEST(KeysInEveryHost, TheWindowGivesTheHostKeysOfTheTable) {
+  for (const HostPress& press : hostPresses()) {
+    host::WindowHost window(host::monitorColours(host::Monitor::Green));
+    std::vector<HostEvent> events;
+    pressInWindow(window, asPress(press), events);
+    EXPECT_EQ(hostEventsOf(events), press.events) << press.what;
+    EXPECT_EQ(window.fullScreen(), press.wholeView) << press.what;
   }
 }
 #endif

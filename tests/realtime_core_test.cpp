@@ -59,6 +59,7 @@ class FakeDisplay : public host::DisplayAndInput {
   }
   void suspend() override { clock += suspendedFor; }
   void showNotice(const std::string& notice) override { notices.push_back(notice); }
+  bool drawsCursorBlink() const override { return cursorBlinks; }
 
   Ms since(WallTime t) const { return std::chrono::duration_cast<Ms>(t - start); }
 
@@ -71,6 +72,7 @@ class FakeDisplay : public host::DisplayAndInput {
   WallTime clock = start;
   std::deque<Scripted> script;
   Ms suspendedFor = 0ms;
+  bool cursorBlinks = true;
   std::vector<Ms> deadlines;
   std::vector<Present> presents;
   std::vector<std::string> notices;
@@ -306,6 +308,7 @@ TEST_F(RealtimeCoreTest, FramesComeWhenTheScreenChangesOrSomethingOnItBlinks) {
     std::function<void(pc::Machine&)> program;
     std::size_t presents;
     std::size_t waits;  // 0: not counted
+    bool cursorBlinks = true;  // the display draws the cursor's blink
   };
   const auto still = [](pc::Machine& m) {
     m.video().setCursorShape(0x20, 0);  // no cursor
@@ -333,10 +336,26 @@ TEST_F(RealtimeCoreTest, FramesComeWhenTheScreenChangesOrSomethingOnItBlinks) {
          m.video().writeCell('A', 0x87, 0);
          m.readKeyWord();
        }, 7, 7},
+      {"a key awaited under the cursor: a frame each phase", [&](pc::Machine& m) {
+         still(m);
+         m.video().setCursorShape(11, 12);
+         m.readKeyWord();
+       }, 7, 7},
+      {"the same where the terminal blinks the cursor: one frame, one sleep", [&](pc::Machine& m) {
+         still(m);
+         m.video().setCursorShape(11, 12);
+         m.readKeyWord();
+       }, 1, 1, false},
+      {"a blinking character there still blinks", [&](pc::Machine& m) {
+         still(m);
+         m.video().writeCell('A', 0x87, 0);
+         m.readKeyWord();
+       }, 7, 7, false},
   };
   config.colourAdapter = false;
   for (const Case& c : cases) {
     display = FakeDisplay{};
+    display.cursorBlinks = c.cursorBlinks;
     display.script = {{2000ms, {{HostEvent::Kind::Key, 0x011B}}}};
     run(c.program);
     EXPECT_EQ(display.presents.size(), c.presents) << c.what;

@@ -209,6 +209,23 @@ TEST(SharpScaler, OneScreenPixelReachesOnlyTheWindowPixelsAroundIt) {
   EXPECT_EQ(scaler.reach({10, 10, 0, 5}), host::PixelRect{});
 }
 
+// Rows are compared eight bytes at a time: a change in any one channel of
+// any column is found, also in a pixel whose bytes two words share and in
+// the short word at the end of a row.
+TEST(ChangedAreas, AChangeInAnyOneChannelOfAnyColumnIsFound) {
+  for (const int width : {720, 723}) {
+    const host::Image blank = host::Image::blank(width, 14);
+    for (int x = 0; x < width; ++x) {
+      for (int channel = 0; channel < 3; ++channel) {
+        host::Image changed = blank;
+        changed.rgb[static_cast<std::size_t>(3 * x + channel)] = 1;
+        ASSERT_EQ(host::changedAreas(blank, changed, 14, 18), (std::vector<host::PixelRect>{{x, 0, 1, 14}}))
+            << "width " << width << ", column " << x << ", channel " << channel;
+      }
+    }
+  }
+}
+
 TEST(ChangedAreas, RunsOfChangedColumnsInEachRowOfCells) {
   const host::Image blank = host::Image::blank(720, 350);
   EXPECT_TRUE(host::changedAreas(blank, blank, 14, 18).empty());

@@ -149,3 +149,28 @@ TEST(ScreenReader, NoLineHasKeptChangingSoThereIsNoTimerToRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colour screen writes a question's answers a character at a time, with
+// time passing between them: a line that only grows is no countdown, and the
+// player who asks for the countdown before it starts does not get an answer.
+TEST(ScreenReader, ALineWrittenOutACharacterAtATimeIsNoCountdown) {
+  host::ScreenReader reader;
+  Rows rows = question("99");
+  const std::string answer = rows[13];
+  rows.erase(13);
+  reader.see(fullScreen(rows), 0);
+  for (std::size_t length = 1; length <= answer.size(); ++length) {
+    rows[13] = answer.substr(0, length);
+    reader.see(fullScreen(rows), static_cast<pc::Nanoseconds>(length) * 30 * pc::kMillisecond);
+  }
+  EXPECT_TRUE(reader.timer().lines.empty()) << reader.timer().lines.front();
+  for (int value = 98; value >= 96; --value) {
+    rows[22] = question(std::to_string(value))[22];
+    reader.see(fullScreen(rows), (400 + 100 * (98 - value)) * pc::kMillisecond);
+  }
+  EXPECT_EQ(reader.timer().lines, std::vector<std::string>{"Timer ->  096        Hi-Score ->  000"});
+}
+
+}  // namespace

@@ -3,12 +3,19 @@
 // with the same timeline rendered on virtual time, as the script host's WAV is.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "host/audio/speaker_audio.h"
 #include "host/audio/speaker_renderer.h"
+#include "sound_support.h"
+#include "test_support.h"
 
 namespace {
 
@@ -43,19 +50,21 @@ std::vector<std::int16_t> renderedOnVirtualTime(const std::vector<pc::SpeakerCha
 // time it has played that many, `jitter` late or early, the first `burst`
 // asks at once; before each ask the game hands over every change it has
 // reached by then (the game's clock runs with the wall clock). Asks stop
-// while the audio says the device is paused for silence.
+// while the audio says the device is closed for silence, and start again
+// `reopening` after the next change, as a device opened again.
 struct Device {
   int buffer = 512;
   std::vector<pc::Nanoseconds> jitter = {0};
   int burst = 1;
   pc::Nanoseconds opensAt = 0;  // the first ask
   double slowBy = 0.0;           // its clock against the wall clock: 0.02 plays 2% slow
+  pc::Nanoseconds reopening = 0;
 };
 
 struct Played {
   std::vector<std::int16_t> samples;
   std::vector<pc::Nanoseconds> askedAt;  // the game's time at each ask
-  bool pausedOnce = false;
+  bool closedOnce = false;
 };
 
 Played play(const Device& device, const std::vector<pc::SpeakerChange>& changes, pc::Nanoseconds until) {
@@ -70,9 +79,10 @@ Played play(const Device& device, const std::vector<pc::SpeakerChange>& changes,
   int asks = 0;
   for (pc::Nanoseconds now = device.opensAt; now < until;) {
     while (next < changes.size() && changes[next].at <= now) audio.change(changes[next++]);
-    if (audio.pausedForSilence()) {
-      played.pausedOnce = true;
-      now = next < changes.size() ? changes[next].at : until;  // nothing is asked until the next change
+    if (audio.closedForSilence()) {
+      played.closedOnce = true;
+      // Nothing is asked until the device has opened again after the next change.
+      now = next < changes.size() ? changes[next].at + device.reopening : until;
       deviceClock = now + (device.burst - 1) * period;
       continue;
     }
@@ -178,22 +188,130 @@ TEST(SpeakerAudio, TheDeviceGetsTheTimelineSampleForSampleAFixedLatencyLater) {
   }
 }
 
-// After the speaker has been silent a while the device is paused (SDL then
-// asks for nothing); the next change starts it again, and that change too
-// lands on its own sample, the latency after the game reached it.
-TEST(SpeakerAudio, SilencePausesTheDeviceAndTheNextToneStartsItOnItsOwnSample) {
+// After the speaker has been silent a while the device is closed (it asks
+// for nothing); the next change opens it again, and that change too lands on
+// its own sample, the latency after the game reached it, however long the
+// device takes to open within the latency.
+TEST(SpeakerAudio, SilenceClosesTheDeviceAndTheNextToneOpensItOnItsOwnSample) {
+  struct Case {
+    const char* what;
+    Device device;
+  };
+  const Case cases[] = {
+      {"opened again at once", {512, {1 * kMs, -1 * kMs}}},
+      {"a sound server that takes 40 ms to open it", {512, {1 * kMs, -1 * kMs}, 1, 0, 0.0, 40 * kMs}},
+      {"three buffers asked for at once, 20 ms after the tone", {512, {0}, 3, 0, 0.0, 20 * kMs}},
+  };
   const pc::Nanoseconds start = 2000 * kMs;
   const auto changes = burstAndNote(start);
   const pc::Nanoseconds end = 2500 * kMs;
-  const Played played = play(Device{512, {1 * kMs, -1 * kMs}}, changes, end);
-  EXPECT_TRUE(played.pausedOnce) << "two seconds of silence first";
   const auto reference = renderedOnVirtualTime(changes, end);
-  const std::size_t first = firstSound(played.samples);
-  ASSERT_LT(first, played.samples.size());
-  const auto shift = static_cast<std::int64_t>(firstSound(reference)) - static_cast<std::int64_t>(first);
-  EXPECT_EQ(differences(played.samples, first, played.samples.size(), reference, shift), "");
-  // Asked for: 200 ms of silence, the sound and 200 ms of silence after it.
-  EXPECT_LT(played.samples.size(), 48u * 700u) << "the silence before was not asked for";
+  for (const Case& c : cases) {
+    const Played played = play(c.device, changes, end);
+    EXPECT_TRUE(played.closedOnce) << c.what << ": two seconds of silence first";
+    const std::size_t first = firstSound(played.samples);
+    ASSERT_LT(first, played.samples.size()) << c.what;
+    const auto shift = static_cast<std::int64_t>(firstSound(reference)) - static_cast<std::int64_t>(first);
+    EXPECT_EQ(differences(played.samples, first, played.samples.size(), reference, shift), "") << c.what;
+    // The tone's first sample was asked for after the game reached it, within the latency and a buffer.
+    const pc::Nanoseconds askedAfter = played.askedAt[first / static_cast<std::size_t>(c.device.buffer)] - start;
+    EXPECT_GE(askedAfter, 5 * kMs) << c.what << ": asked before the game could have reached it";
+    EXPECT_LE(askedAfter, SpeakerAudio::latencyFor(c.device.buffer) + SpeakerRenderer::timeOfSample(c.device.buffer))
+        << c.what;
+    // Asked for: 200 ms of silence, the sound and 200 ms of silence after it.
+    EXPECT_LT(played.samples.size(), 48u * 700u) << c.what << ": the silence before was not asked for";
+  }
+}
+
+// A variable of the environment for the length of a test.
+class Variable {
+ public:
+  Variable(const char* name, const std::string& value) : name_(name) {
+    if (const char* was = std::getenv(name)) was_ = was;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~Variable() {
+    if (was_) {
+      ::setenv(name_, was_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  Variable(const Variable&) = delete;
+  Variable& operator=(const Variable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> was_;
+};
+
+template <typename Condition>
+bool waitFor(Condition condition) {
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+       std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
+    if (condition()) return true;
+  }
+  return condition();
+}
+
+// Through real devices of SDL's: a short tone plays, and after the silence
+// that follows it the device is closed and SDL's audio let go, and no thread
+// of SDL's sound is left (a paused device's thread would go on waking to play
+// silence, and SDL's ALSA looks for new cards ten times a second); the next
+// tone opens them again. Through the disk driver, whose file the test reads,
+// each tone is heard sample for sample as the timeline gives it.
+TEST(SpeakerAudio, AfterASilenceNoThreadOfSdlsRunsUntilTheNextTone) {
+  struct Driver {
+    const char* name;
+    const char* device;  // AUDIODEV
+    int threads;         // while the device is open
+  };
+  for (const Driver& d : {Driver{"disk", "", 1}, Driver{"alsa", "null", 2}}) {
+    SCOPED_TRACE(d.name);
+    const kt::TempDir dir;
+    const kt::CardRecorder card(dir.path() / "card.raw");
+    ASSERT_TRUE(card.ready());
+    const bool recorded = std::string(d.name) == "disk";
+    const Variable driver("SDL_AUDIODRIVER", d.name);
+    const Variable file("SDL_DISKAUDIOFILE", (dir.path() / "card.raw").string());
+    const Variable device("AUDIODEV", d.device);
+    SpeakerAudio audio;
+    std::string error;
+    ASSERT_TRUE(audio.open(error)) << error;
+    const WallTime origin = host::WallClock::now();
+    audio.clockOrigin(origin);
+    const auto gameTime = [&] {
+      return std::chrono::duration_cast<std::chrono::nanoseconds>(host::WallClock::now() - origin).count();
+    };
+    std::vector<pc::SpeakerChange> changes;
+    const auto tone = [&] {
+      const pc::Nanoseconds at = gameTime();
+      for (const pc::SpeakerChange& change :
+           {pc::SpeakerChange{at, 1193182 / 440, 3}, pc::SpeakerChange{at + 30 * kMs, 1193182 / 440, 0}}) {
+        changes.push_back(change);
+        audio.change(change);
+      }
+    };
+    const auto heard = [&] { return recorded ? kt::soundsOf(card.samples()).size() : 0u; };
+    EXPECT_TRUE(waitFor([&] { return kt::sdlSoundThreads() == d.threads; })) << "open to know there is a device";
+    tone();
+    if (recorded) {
+      EXPECT_TRUE(waitFor([&] { return heard() == 1; })) << "the first tone";
+    }
+    EXPECT_TRUE(waitFor([&] { return kt::sdlSoundThreads() == 0; })) << "let go in the silence after it";
+    EXPECT_TRUE(audio.closedForSilence());
+    tone();
+    EXPECT_TRUE(waitFor([&] { return kt::sdlSoundThreads() == d.threads; })) << "opened again by the next tone";
+    if (recorded) {
+      EXPECT_TRUE(waitFor([&] { return heard() == 2; })) << "the next tone, heard";
+    }
+    EXPECT_TRUE(waitFor([&] { return kt::sdlSoundThreads() == 0; })) << "let go again after it";
+    audio.close();
+    EXPECT_EQ(kt::sdlSoundThreads(), 0);
+    if (recorded) {
+      EXPECT_EQ(kt::soundDifferences(renderedOnVirtualTime(changes, gameTime()), card.samples()), "");
+    }
+  }
 }
 
 }  // namespace

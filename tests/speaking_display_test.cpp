@@ -2,11 +2,15 @@
 // host's own display shows the screen, and the service missing said plainly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 
 #include "host/reader/speaking_display.h"
 #include "host/reader/speech_service.h"
+#include "host/realtime/realtime_core.h"
 #include "pc/machine.h"
 
 namespace {
@@ -55,6 +59,74 @@ TEST(SpeakingDisplay, SpeaksEachReadingAndANewScreenCutsThePreviousOneShort) {
   display.keyAwaited(m);
   ASSERT_EQ(spoken.size(), 2u);
   EXPECT_EQ(spoken[1], std::pair(std::string("Do you want sound? (Y or N) n\nSelect key for Answer A ->\n"), false));
+}
+
+// A display on a wall clock of its own that hands over each scripted event
+// when its time (from the start) comes.
+class ScriptedDisplay : public host::DisplayAndInput {
+ public:
+  struct At {
+    std::chrono::milliseconds at;
+    host::HostEvent event;
+  };
+  host::WallTime now() const override { return clock; }
+  void present(pc::Machine&, bool, bool) override {}
+  std::vector<host::HostEvent> waitForInput(host::WallTime deadline) override {
+    if (++waits > 10000) throw std::runtime_error("the core waits on and on");
+    if (next < script.size() && start + script[next].at <= deadline) {
+      clock = std::max(clock, start + script[next].at);
+      return {script[next++].event};
+    }
+    clock = std::max(clock, deadline);
+    return {};
+  }
+  host::WallTime start = host::WallTime{} + std::chrono::hours(1000);
+  host::WallTime clock = start;
+  std::vector<At> script;
+  std::size_t next = 0;
+  int waits = 0;
+};
+
+// The player's keys for the reader (Ctrl+F11, Ctrl+F12 in the window) come
+// to the speaking display as host events: it answers them at once, cutting
+// short what is being said, and the game never sees them.
+TEST(SpeakingDisplay, AnswersThePlayersKeysForTheScreenAndTheCountdownAtOnce) {
+  using namespace std::chrono_literals;
+  using host::HostEvent;
+  pc::MachineConfig config;
+  config.colourAdapter = false;
+  pc::Machine m(config);
+  ScriptedDisplay shown;
+  shown.script = {
+      {100ms, {HostEvent::Kind::ReadTimer, 0}},   // before anything keeps changing
+      {900ms, {HostEvent::Kind::ReadTimer, 0}},   // the countdown stands at 95
+      {1100ms, {HostEvent::Kind::ReadScreen, 0}},  // ...at 94
+      {3000ms, host::keyEvent(0x1E61)},
+  };
+  std::vector<std::pair<std::string, bool>> spoken;
+  host::SpeakingDisplay display(shown, [&](const std::string& text, bool interrupt) { spoken.emplace_back(text, interrupt); });
+  host::RealtimeCore core(display, nullptr);
+  std::uint16_t word = 0;
+  pc::runProgram(m, core, nullptr, [&] {
+    writeAt(m, 0, "Question 1-1");
+    writeAt(m, 2, "A) Answer A");
+    for (int left = 99; left >= 90; --left) {
+      writeAt(m, 20, "Time: " + std::to_string(left));
+      m.spend(std::chrono::nanoseconds(200ms).count());
+    }
+    word = m.readKeyWord();
+    return 0;
+  });
+  EXPECT_EQ(word, 0x1E61) << "the reader's keys are no keys of the game's";
+  const auto said = [&](const std::string& text) {
+    return std::find(spoken.begin(), spoken.end(), std::pair(text, true)) != spoken.end();
+  };
+  EXPECT_TRUE(said("No countdown on the screen.\n"));
+  EXPECT_TRUE(said("Time: 95\n"));
+  EXPECT_TRUE(said("Question 1-1\nA) Answer A\nTime: 94\n"));
+  // In the order asked, before the countdown's end is said.
+  ASSERT_GE(spoken.size(), 3u);
+  EXPECT_EQ(spoken[0].first, "No countdown on the screen.\n");
 }
 
 TEST(SpeechService, WithoutASpeechServiceItSaysWhy) {

@@ -269,17 +269,19 @@ TEST(TerminalHost, TheSoundCardGetsTheScriptHostsWavSampleForSample) {
   kt::makeDisks(disks, settings);
   const std::vector<std::int16_t> reference = kt::titleWav(disks);
   ASSERT_GE(kt::soundsOf(reference).size(), 10u) << "the title's notes and bursts";
-  const kt::fs::path card = disks.dir.path() / "card.raw";
+  const kt::CardRecorder card(disks.dir.path() / "card.raw");
+  ASSERT_TRUE(card.ready());
   const std::string script = (disks.dir.path() / "run.sh").string();
-  kt::writeFile(script, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + card.string() + " " + KWIZZO_PROGRAM +
+  const std::vector<std::string> environment = card.environment();
+  kt::writeFile(script, environment[0] + " " + environment[1] + " " + KWIZZO_PROGRAM +
                             " --host terminal --adapters mono --log /dev/null --drive A=" + disks.game.string() +
                             " --drive B=" + disks.questions.string() + "\nsleep 30\n");
   Tmux tmux("sh " + script);
-  for (int i = 0; i < 300 && !kt::playedThrough(reference, kt::samplesIn(card, 0)); ++i) {
+  for (int i = 0; i < 300 && !kt::playedThrough(reference, card.samples()); ++i) {
     std::this_thread::sleep_for(100ms);
   }
   tmux.keys("C-c");
-  EXPECT_EQ(kt::soundDifferences(reference, kt::samplesIn(card, 0)), "");
+  EXPECT_EQ(kt::soundDifferences(reference, card.samples()), "");
 }
 
 // The sound card opens on a thread of its own, and it may still be opening when

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace kt {
@@ -20,7 +21,7 @@ using namespace std::chrono_literals;
 // first; a picture begins as its protocol has it. What the host writes on
 // taking over the terminal and its questions to it are neither.
 bool drawsAFrame(const std::string& bytes) {
-  for (const char* start : {"\x1B[24;", "\x1B[4;", "\x1BP", "\x1B_G", "\x1B]1337;"}) {
+  for (const char* start : {"\x1B[24m", "\x1B[4m", "\x1BP", "\x1B_G", "\x1B]1337;"}) {
     if (bytes.find(start) != std::string::npos) return true;
   }
   return false;
@@ -192,6 +193,21 @@ double PtySession::cpuSeconds() const {
     if (i == 14 || i == 15) ticks += std::stod(field);
   }
   return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+long PtySession::contextSwitches() const {
+  long switches = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+        switches += std::stol(line.substr(line.find(':') + 1));
+      }
+    }
+  }
+  return switches;
 }
 
 double PtySession::peakMemoryMb() const {

@@ -57,6 +57,9 @@ class PtySession {
   int waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
   double cpuSeconds() const;  // user and system time so far
+  // How often its threads have waited so far (their voluntary context
+  // switches): each wait ends in a wake-up.
+  long contextSwitches() const;
   double peakMemoryMb() const;  // VmHWM
   // From the start to the first frame drawn: -1 when none came.
   double firstFrameMs();

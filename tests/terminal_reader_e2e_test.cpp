@@ -1,6 +1,7 @@
 // The terminal for a screen reader, end to end under tmux: a whole quiz
 // played from the lines the game writes, as a player's screen reader or
-// braille display reads them, and answered right.
+// braille display reads them, and answered right, on the monochrome display
+// and on the colour one, whose text is read from what the game drew.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -129,6 +130,92 @@ TEST(TerminalReader, AWholeQuizIsPlayedFromTheLinesAlone) {
   EXPECT_FALSE(sent.empty());
   EXPECT_EQ(sent.find('\x1B'), std::string::npos) << "at byte " << sent.find('\x1B');
   EXPECT_EQ(kt::readFile(disks.game / "hiscore.dat").empty(), false);
+}
+
+// The colour display's screens are pictures; their text comes out as lines
+// all the same: the stroke font's title words, the 8x8 characters of the
+// prompts and the questions, the countdown's field. The reader's keys ask
+// for the whole screen and the countdown in the middle of a question.
+TEST(TerminalReader, AWholeColourQuizIsPlayedFromTheLinesAlone) {
+  if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  kt::Disks disks;
+  kt::SettingsText settings;
+  settings.colour = 1;
+  settings.colourMode = 1;
+  kt::makeDisks(disks, settings);
+  // The game disk's stroke font, for the title's words and the monogram.
+  kt::fs::copy_file(kt::fs::path(KWIZZO_BUNDLED_DISKS) / "game-disk" / "qg.fnt", disks.game / "qg.fnt");
+  const kt::fs::path home = disks.dir.folder("home");
+  const kt::fs::path raw = disks.dir.path() / "raw";
+  const auto script = disks.dir.path() / "run.sh";
+  kt::writeFile(script, "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + home.string() + " " + KWIZZO_PROGRAM +
+                            " --reader --adapters both --log /dev/null --drive A=" + disks.game.string() +
+                            " --drive B=" + disks.questions.string() + "\necho game ended $?\nsleep 60\n");
+  ReaderPane pane("sh " + script.string(), raw);
+
+  int at = 0;
+  const auto wait = [&](const std::string& awaited) {
+    at = pane.waitFor(std::regex(awaited), at);
+    ASSERT_GE(at, 0) << "no line " << awaited << "\n" << pane.dump(0);
+    ++at;
+  };
+  const auto step = [&](const std::string& awaited, const std::string& key) {
+    ASSERT_NO_FATAL_FAILURE(wait(awaited));
+    pane.keys(key);
+  };
+  ASSERT_NO_FATAL_FAILURE(wait("^Kwizzo$"));  // the title's stroke-font word
+  ASSERT_NO_FATAL_FAILURE(step("^Spacebar to begin, R to Reconfigure$", "Space"));
+  ASSERT_NO_FATAL_FAILURE(step("^Public Supported Software$", "Space"));
+  ASSERT_NO_FATAL_FAILURE(step("^Do you want instructions\\? \\(Y or N\\)$", "n"));
+  ASSERT_NO_FATAL_FAILURE(step("^4\\) Fixture D$", "1"));
+  ASSERT_NO_FATAL_FAILURE(step("^\\(E\\)xpert$", "n"));
+  ASSERT_NO_FATAL_FAILURE(step("^Hit any key to begin play\\.$", "Space"));
+  for (int q = 0; q < 20; ++q) {
+    const int asked = pane.waitFor(std::regex("^Question 1-(\\d+)$"), at);
+    ASSERT_GE(asked, 0) << "question " << q << "\n" << pane.dump(at);
+    const std::string record = std::to_string(q);
+    EXPECT_EQ(pane.lines()[static_cast<std::size_t>(asked)], "Question 1-" + record);
+    const char right = static_cast<char>('A' + kt::fixtureRight(static_cast<std::size_t>(q)) - 1);
+    const std::string rightLine = std::string(1, right) + ") Answer " + right + " of " + record;
+    at = pane.waitFor(std::regex("^" + std::string(1, right) + "\\) (.*)$"), asked);
+    ASSERT_GE(at, 0) << pane.dump(asked);
+    EXPECT_EQ(pane.lines()[static_cast<std::size_t>(at)], rightLine);
+    if (q == 0) {
+      // Asked for while the countdown runs: the whole screen, then the countdown alone.
+      ASSERT_GE(pane.waitFor(std::regex("^Timer:(9[0-8]|[1-8][0-9])   K Z"), asked), 0) << pane.dump(asked);
+      const int before = static_cast<int>(pane.lines().size());
+      pane.keys("C-F11");
+      const int again = pane.waitFor(std::regex("Question 1-0$"), before - 1);
+      ASSERT_GE(again, 0) << "Ctrl+F11\n" << pane.dump(asked);
+      ASSERT_GE(pane.waitFor(std::regex("^" + std::string(1, right) + "\\) Answer " + right + " of 0$"), again), 0)
+          << pane.dump(again);
+      const int field = pane.waitFor(std::regex("^Timer:\\d+   K Z    High: 00$"), again);
+      ASSERT_GE(field, 0) << pane.dump(again);
+      pane.keys("C-F12");
+      const int timer = pane.waitFor(std::regex("^(> )?Timer:[1-9]\\d*   K Z    High: 00$"), field + 1);
+      ASSERT_GE(timer, 0) << "Ctrl+F12\n" << pane.dump(again);
+      at = timer + 1;
+    }
+    pane.keys(std::string(1, static_cast<char>(right - 'A' + 'a')));
+    const int marked = pane.waitFor(std::regex("\u25BA +" + std::string(1, right) + "\\) Answer " + right + " of " + record + "$"), at);
+    ASSERT_GE(marked, 0) << "question " << q << "\n" << pane.dump(asked);
+    at = marked + 1;
+    pane.keys("Space");
+  }
+  const int score = pane.waitFor(std::regex("Your Score was: *([1-9][0-9]*)"), at);
+  ASSERT_GE(score, 0) << pane.dump(at);
+  at = score + 1;
+  // The counters spin to the new high score; the game waits for a key once they stop.
+  const std::string scored = std::regex_replace(pane.lines()[static_cast<std::size_t>(score)], std::regex(".*: *"), "");
+  ASSERT_NO_FATAL_FAILURE(step("^Timer:00   K Z    High: " + scored + "$", "Space"));
+  ASSERT_NO_FATAL_FAILURE(step("or End to Quit Game\\.$", "End"));
+  ASSERT_NO_FATAL_FAILURE(wait("^You set a new high score!$"));
+  ASSERT_NO_FATAL_FAILURE(step("^Hit any key now to leave game$", "Space"));
+  ASSERT_GE(pane.waitFor(std::regex("^game ended 0$"), at), 0) << pane.dump(at);
+
+  const std::string sent = kt::readFile(raw);
+  EXPECT_FALSE(sent.empty());
+  EXPECT_EQ(sent.find('\x1B'), std::string::npos) << "at byte " << sent.find('\x1B') << ": no picture, no cursor movement";
 }
 
 }  // namespace

@@ -105,6 +105,15 @@ TEST(TerminalSession, TheKittyKeyboardProtocolIsUsedWhereTheTerminalHasItAndGive
   session.type("\x1b[57442;5u\x1b[99;5u");
   ASSERT_NE(session.waitFor(kPop, beforeEnd).time_since_epoch().count(), 0);
   EXPECT_EQ(session.waitForExit(std::chrono::seconds(60)), 1) << "Ctrl-Break ended the program";
+
+  // A signal that ends the game pops them too.
+  kt::PtySession killed(KWIZZO_PROGRAM, options);
+  ASSERT_NE(killed.waitFor(kPush).time_since_epoch().count(), 0);
+  ASSERT_NE(killed.waitFor("Hi-Score ->").time_since_epoch().count(), 0);
+  const std::size_t beforeKill = killed.bytes();
+  ::kill(killed.pid(), SIGTERM);
+  EXPECT_EQ(killed.waitForExit(std::chrono::seconds(60)), 128 + SIGTERM);
+  EXPECT_NE(killed.waitFor(kPop, beforeKill, 5s).time_since_epoch().count(), 0) << "popped as the game died";
 }
 
 // What a terminal that reports every key going down and up with the kitty

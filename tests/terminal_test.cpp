@@ -1,6 +1,7 @@
 // The terminal host's parts: the key decoder, the frames and the audio stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -95,6 +96,22 @@ TEST(KeyDecoder, BytesBecomeTheWordsOfTheOldKeyboard) {
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes, c.rxvt), c.keys) << c.what;
 }
 
+// What a terminal sent for the keys typed into it, as tests/terminals/ has it
+// (the "answer" lines, the escape character written \\e).
+std::string recordedKeys(const std::string& file) {
+  std::ifstream recording(std::string(KWIZZO_SOURCE_DIR) + "/tests/terminals/" + file);
+  std::string line, sent;
+  while (std::getline(recording, line)) {
+    if (line.rfind("answer ", 0) != 0) continue;
+    for (std::size_t i = 7; i < line.size(); ++i) {
+      const bool escape = line.compare(i, 2, "\\e") == 0;
+      sent += escape ? '\x1b' : line[i];
+      if (escape) ++i;
+    }
+  }
+  return sent;
+}
+
 // The kitty keyboard protocol with its first flag (every key told apart):
 // the keys other terminals send as other keys are the PC's keys again.
 TEST(KeyDecoder, TheKittyKeyboardProtocolTellsEveryKeyApart) {
@@ -130,16 +147,7 @@ TEST(KeyDecoder, TheKittyKeyboardProtocolTellsEveryKeyApart) {
   // What kitty 0.26.5 sent with the first flag pushed, for the keys typed into
   // it with xdotool (tests/terminals/kitty-keys.txt). The keypad's - and *
   // still come as text, and so as the main keyboard's.
-  std::ifstream recording(std::string(KWIZZO_SOURCE_DIR) + "/tests/terminals/kitty-keys.txt");
-  std::string line, sent;
-  while (std::getline(recording, line)) {
-    if (line.rfind("answer ", 0) != 0) continue;
-    for (std::size_t i = 7; i < line.size(); ++i) {
-      const bool escape = line.compare(i, 2, "\\e") == 0;
-      sent += escape ? '\x1b' : line[i];
-      if (escape) ++i;
-    }
-  }
+  const std::string sent = recordedKeys("kitty-keys.txt");
   ASSERT_FALSE(sent.empty()) << "the recording of kitty's keys";
   EXPECT_EQ(decode(sent), (std::vector<HostEvent>{word(0x0300), word(0x071E), word(0x0C1F), word(0x1C0A),
                                                   word(0x0E7F), word(0x011B), word(0x1E00), {Kind::CtrlBreak, 0},
@@ -201,6 +209,19 @@ TEST(KeyDecoder, KeysReportedGoingDownAndUpArePressesAndReleasesOfPlaces) {
       {"with only the first flag taken", "\x1b[?1u\x1b[97u\x1b[97;1:3u\x1b[57441;2u", {word(0x1E61)}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
+}
+
+// What kitty 0.26.5 sent with the flags the host pushes, for the keys typed
+// into it with xdotool (tests/terminals/kitty-key-events.txt, which names
+// them): every key going down and up, xdotool letting the modifier go first.
+TEST(KeyDecoder, KittysReportsOfKeysGoingDownAndUpAreThePcsKeys) {
+  const std::string sent = recordedKeys("kitty-key-events.txt");
+  ASSERT_FALSE(sent.empty()) << "the recording of kitty's keys";
+  EXPECT_EQ(decode("\x1b[?15u" + sent),
+            (std::vector<HostEvent>{word(0x0300), word(0x071E), word(0x1C0A), word(0x7200), {Kind::CtrlBreak, 0},
+                                    word(0x011B), word(0x1E41), word(0x4A2D), word(0x7500), word(0x3B00), word(0x3D00),
+                                    word(0x4800)}))
+      << "Ctrl with 3, 4, 5, 7, 8, 9 and Alt with Esc, Enter, Tab and Backspace give nothing, as on the PC";
 }
 
 TEST(KeyDecoder, ASequenceSplitAcrossReadsWaitsForItsEnd) {
@@ -296,6 +317,24 @@ TEST(TerminalFrame, OnlyWhatChangedIsSent) {
   EXPECT_NE(change.find("\x1B[23;23H"), std::string::npos);
   EXPECT_NE(change.find("98"), std::string::npos);
   EXPECT_LT(change.size(), 64u) << "a countdown step sends a few dozen bytes";
+}
+
+// mlterm ignores a sequence of more than ten parameters: two colours in 24
+// bits are ten, so the underline goes in a sequence of its own.
+TEST(TerminalFrame, NoSequenceHasMoreThanTenParameters) {
+  MonoWith adapter({{0, 0x0141}, {1, 0x7042}, {2, 0x0F43}});  // underlined, reversed, bright
+  const host::TerminalFrame frame = host::composeFrame(adapter, true, nullptr);
+  const std::string sent = host::frameUpdate(nullptr, frame, host::ColourDepth::TrueColour);
+  int styles = 0;
+  for (std::size_t at = sent.find("\x1B["); at != std::string::npos; at = sent.find("\x1B[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < sent.size() && ((sent[end] >= '0' && sent[end] <= '9') || sent[end] == ';')) ++end;
+    if (end >= sent.size() || sent[end] != 'm') continue;
+    ++styles;
+    const auto parameters = 1 + std::count(sent.begin() + static_cast<long>(at), sent.begin() + static_cast<long>(end), ';');
+    EXPECT_LE(parameters, 10) << sent.substr(at + 1, end - at);
+  }
+  EXPECT_GE(styles, 4) << "the underline and the colours of the first cell, and the changes after it";
 }
 
 TEST(TerminalFrame, AScreenIsWhollyNewWhenMoreThanAQuarterOfItsCellsChange) {

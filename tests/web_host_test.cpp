@@ -43,6 +43,7 @@ class FakePage : public host::WebPage {
     frames.push_back(frame.areas());
   }
   void sleep(int milliseconds) override { sleeps.push_back(milliseconds); }
+  void showDrives(const std::string& text) override { drives.push_back(text); }
 
   std::uint32_t rgbAt(int x, int y) const {
     const std::size_t at = 4 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
@@ -65,6 +66,7 @@ class FakePage : public host::WebPage {
   std::vector<std::uint8_t> canvas;
   std::vector<std::vector<host::PixelRect>> frames;
   std::vector<int> sleeps;
+  std::vector<std::string> drives;  // each time the page was told
 };
 
 bool within(const host::PixelRect& area, const host::PixelRect& bounds) {
@@ -149,6 +151,45 @@ TEST_F(WebHostTest, TheCanvasIsSentOnlyTheAreasThatChanged) {
   EXPECT_TRUE(page_.shows(picture(false, host::Monitor::Amber)));
 }
 
+TEST_F(WebHostTest, WithSteadyBlinkWhatBlinksStaysInItsVisiblePhase) {
+  put(12, 24, 0x10, 0x87);  // a blinking marker
+  host_.present(machine_, true, false);
+  const host::Image shown = picture(true);
+  ASSERT_FALSE(shown.rgb == picture(false).rgb) << "the marker is a blink one can see";
+  host_.setSteadyBlink(true);
+  EXPECT_EQ(host_.waitForInput(host::WallClock::now()), (std::vector<HostEvent>{{HostEvent::Kind::Redraw, 0}}))
+      << "the screen is drawn again in the new way";
+  const std::size_t frames = page_.frames.size();
+  for (const bool phase : {false, true, false}) host_.present(machine_, phase, false);
+  EXPECT_EQ(page_.frames.size(), frames) << "the blink's phases draw nothing";
+  host_.present(machine_, false, true);
+  EXPECT_TRUE(page_.shows(shown)) << "drawn whole in the hidden phase, the marker is there";
+
+  host_.setSteadyBlink(false);
+  host_.present(machine_, false, false);
+  EXPECT_TRUE(page_.shows(picture(false))) << "blinking again: the hidden phase hides the marker";
+  EXPECT_FALSE(page_.shows(shown));
+}
+
+TEST(WebHostDrives, ThePageIsToldWhichDiskIsInWhichDriveAndAgainAfterASwap) {
+  pc::MachineConfig config = monoOnly();
+  config.drives[0] = "/disks/game-disk";
+  config.drives[1] = "/disks/question-disk";
+  pc::Machine machine{config};
+  FakePage page;
+  host::WebHost host{page, host::monitorColours(host::Monitor::Green)};
+  host.present(machine, true, false);
+  host.present(machine, false, true);
+  EXPECT_EQ(page.drives, (std::vector<std::string>{"A: game disk, B: question disk"})) << "told once while it holds";
+  machine.dos().swapDrives('A', 'B');
+  host.present(machine, true, false);
+  EXPECT_EQ(page.drives.back(), "A: question disk, B: game disk");
+  machine.dos().swapDrives('A', 'B');
+  host.present(machine, true, false);
+  EXPECT_EQ(page.drives, (std::vector<std::string>{"A: game disk, B: question disk", "A: question disk, B: game disk",
+                                                   "A: game disk, B: question disk"}));
+}
+
 TEST(WebFrame, APictureOfAnotherSizeIsSentWhole) {
   host::WebFrame frame;
   host::Image small = host::Image::blank(320, 200);
@@ -187,6 +228,9 @@ TEST_F(WebHostTest, WaitsSleepUntilTheDeadlineUnlessInputIsThere) {
   EXPECT_TRUE(host_.key("ControlLeft", true, unlocked)) << "a key of the PC's: the page keeps it";
   EXPECT_TRUE(host_.key("Pause", true, unlocked));
   EXPECT_TRUE(host_.key("Pause", true, unlocked)) << "held: Ctrl-Break once";
+  EXPECT_TRUE(host_.key("F12", true, unlocked)) << "the screen reader's key: the page keeps it";
+  EXPECT_TRUE(host_.key("F12", true, unlocked)) << "held: the countdown is read once";
+  EXPECT_TRUE(host_.key("F12", false, unlocked));
   EXPECT_TRUE(host_.key("ControlLeft", false, unlocked));
   EXPECT_TRUE(host_.key("F12", true, unlocked));
   EXPECT_TRUE(host_.key("F12", true, unlocked)) << "held: the disks swap once";
@@ -197,6 +241,7 @@ TEST_F(WebHostTest, WaitsSleepUntilTheDeadlineUnlessInputIsThere) {
   EXPECT_EQ(page_.sleeps.size(), sleeps) << "input waiting: no sleep";
   EXPECT_EQ(events, (std::vector<HostEvent>{{HostEvent::Kind::Key, 0x316E},
                                             {HostEvent::Kind::CtrlBreak, 0},
+                                            {HostEvent::Kind::ReadTimer, 0},
                                             {HostEvent::Kind::SwapDisks, 0}}));
   EXPECT_TRUE(host_.waitForInput(host::WallClock::now()).empty()) << "each event is handed over once";
 }

@@ -4,6 +4,9 @@
 // the ways to end the program.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <map>
 #include <thread>
 
@@ -205,6 +208,27 @@ TEST(WindowHost, TheTitleBarSaysWhichDiskIsInWhichDriveAndF12SwapsThem) {
   EXPECT_EQ(display.windowClass(game.window), "kwizzo") << "the desktop entry's StartupWMClass";
 }
 
+// The game takes keys by their place, never text: the window starts without
+// reading the desktop's table of compose sequences for an input method (the
+// largest part of its time to the first picture). The player's own table is
+// a pipe nobody writes to here, which would hold up a start that opened it.
+TEST(WindowHost, StartsWithoutReadingTheComposeTable) {
+  ASSERT_EQ(std::getenv("XCOMPOSEFILE"), nullptr) << "a table named in the environment is the player's";
+  const kt::fs::path table = kt::fs::path(std::getenv("HOME")) / ".XCompose";
+  ASSERT_EQ(::mkfifo(table.c_str(), 0600), 0);
+  kt::Disks disks;
+  kt::makeDisks(disks, kt::monoSettings());
+  kt::Trace trace;
+  const kt::Shot title = titleShot(disks, disks.dir.folder("shots"), trace);
+  ASSERT_NE(title.screen, nullptr);
+  const kt::XDisplay display(1280, 1024);
+  ASSERT_TRUE(display.ready()) << display.error();
+  WindowGame game(display, disks, {"--adapters", "mono"});
+  ASSERT_NE(game.window, 0u) << game.output();
+  EXPECT_EQ(kt::waitForShot(display, game.window, title, host::monitorColours(host::Monitor::Green), kScreenLimit),
+            "");
+}
+
 // Settings that ask for the colour display, on a PC with only the monochrome
 // one: the window stays black, as that PC's screen did, and its title says why.
 TEST(WindowHost, TheTitleBarSaysWhyTheScreenOfADisplayThisPcHasNotGotIsBlack) {
@@ -231,9 +255,13 @@ TEST(WindowHost, TheTitleBarSaysWhyTheScreenOfADisplayThisPcHasNotGotIsBlack) {
 class WindowEndTest : public testing::TestWithParam<const char*> {};
 
 // At the title, the close button and Ctrl+Pause each end the program as
-// Ctrl-Break did under DOS: exit status 1, and no file written.
+// Ctrl-Break did under DOS: exit status 1, and no file written. So does the
+// window taken away by another program, its connection to the X server
+// broken (xdotool windowkill) or the window destroyed (windowclose): the log
+// says so in one line, and Xlib says nothing on standard error.
 TEST_P(WindowEndTest, EndsTheProgramWithStatusOneAndChangesNoFile) {
   const std::string way = GetParam();
+  const bool takenAway = way.rfind("window", 0) == 0;
   kt::Disks disks;
   kt::makeDisks(disks, kt::monoSettings());
   kt::Trace trace;
@@ -242,22 +270,38 @@ TEST_P(WindowEndTest, EndsTheProgramWithStatusOneAndChangesNoFile) {
   const auto before = filesOf(disks);
   const kt::XDisplay display(1280, 1024);
   ASSERT_TRUE(display.ready()) << display.error();
-  WindowGame game(display, disks, {"--adapters", "mono"});
+  const kt::fs::path log = disks.dir.path() / "kwizzo.log";
+  WindowGame game(display, disks, {"--adapters", "mono"}, {}, log.string());
   ASSERT_NE(game.window, 0u) << game.output();
   ASSERT_EQ(kt::waitForShot(display, game.window, title, host::monitorColours(host::Monitor::Green), kScreenLimit),
             "");
   if (way == "close") {
     display.requestClose(game.window);
+  } else if (takenAway) {
+    display.xdotool(way, game.window);
   } else {
     display.type(game.window, way);
   }
   EXPECT_EQ(game.game->wait(10s), 1) << way << ": " << game.output();
   EXPECT_EQ(filesOf(disks), before) << way;
+  if (!takenAway) return;
+  const std::string errors = kt::readFile(game.log);
+  for (const char* xlib : {"X Error", "X connection", "XIO"}) {
+    EXPECT_EQ(errors.find(xlib), std::string::npos) << way << ": Xlib on standard error\n" << errors;
+  }
+  const std::string logged = kt::readFile(log);
+  const std::size_t said = logged.find("the game ends as at the close button");
+  EXPECT_NE(said, std::string::npos) << logged;
+  EXPECT_EQ(logged.find("the game ends as at the close button", said + 1), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("standard error: X"), std::string::npos) << way << ": Xlib's complaints\n" << logged;
 }
 
-INSTANTIATE_TEST_SUITE_P(CloseButtonAndCtrlPause, WindowEndTest, testing::Values("close", "ctrl+Pause"),
+constexpr const char* kWaysToClose[] = {"CloseButton", "CtrlPause", "ConnectionKilled", "WindowDestroyed"};
+
+INSTANTIATE_TEST_SUITE_P(EveryWayToClose, WindowEndTest,
+                         testing::Values("close", "ctrl+Pause", "windowkill", "windowclose"),
                          [](const testing::TestParamInfo<const char*>& param) {
-                           return param.index == 0 ? std::string("CloseButton") : std::string("CtrlPause");
+                           return std::string(kWaysToClose[param.index]);
                          });
 
 // The line the game printed on standard error that starts with `prefix`, once
@@ -358,32 +402,40 @@ TEST(WindowHost, ASecondCopyOnTheSameDisksSaysSoInAWindow) {
 }
 
 // With sound on, the title plays eight seconds of notes and noise bursts.
-// What the sound card got (SDL's disk driver writes it to a file) is the
-// script host's WAV of the same run, sound for sound and sample for sample,
-// a fixed latency later; the first sound, played while the card opened, may
-// be heard only in part.
+// What the sound card got (SDL's disk driver writes it) is the script host's
+// WAV of the same run, sound for sound and sample for sample, a fixed latency
+// later; the first sound, played while the card opened, may be heard only in
+// part. In the silence after the music the device is closed, and the sound
+// of a key the title refuses opens it again, and is heard whole.
 TEST(WindowHost, TheSoundCardGetsTheScriptHostsWavSampleForSample) {
   kt::SettingsText settings;
   settings.sound = 1;
   kt::Disks disks;
   kt::makeDisks(disks, settings);
-  const std::vector<std::int16_t> reference = kt::titleWav(disks);
-  ASSERT_GE(kt::soundsOf(reference).size(), 10u) << "the title's notes and bursts";
+  const std::vector<std::int16_t> title = kt::titleWav(disks);
+  ASSERT_GE(kt::soundsOf(title).size(), 10u) << "the title's notes and bursts";
+  const std::vector<std::int16_t> reference = kt::titleWav(disks, "x\n");
+  ASSERT_EQ(kt::soundsOf(reference).size(), kt::soundsOf(title).size() + 1) << "the refused key's sound";
 
   const kt::XDisplay display(1280, 1024);
   ASSERT_TRUE(display.ready()) << display.error();
-  const kt::fs::path card = disks.dir.path() / "card.raw";
-  WindowGame game(display, disks, {"--adapters", "mono"},
-                  {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + card.string()});
+  const kt::CardRecorder card(disks.dir.path() / "card.raw");
+  ASSERT_TRUE(card.ready());
+  WindowGame game(display, disks, {"--adapters", "mono"}, card.environment());
   ASSERT_NE(game.window, 0u) << game.output();
   // The card plays in real time: wait until it has played the title's last
-  // sound and the silence after it.
-  for (int i = 0; i < 300 && !kt::playedThrough(reference, kt::samplesIn(card, 0)); ++i) {
-    std::this_thread::sleep_for(100ms);
-  }
+  // sound and the silence after it, and until the device is closed.
+  for (int i = 0; i < 300 && !kt::playedThrough(title, card.samples()); ++i) std::this_thread::sleep_for(100ms);
+  for (int i = 0; i < 500 && kt::sdlSoundThreads(game.game->pid()) > 0; ++i) std::this_thread::sleep_for(20ms);
+  ASSERT_EQ(kt::sdlSoundThreads(game.game->pid()), 0) << "the device is closed in the silence";
+  display.type(game.window, "x");
+  for (int i = 0; i < 100 && !kt::playedThrough(reference, card.samples()); ++i) std::this_thread::sleep_for(100ms);
   display.requestClose(game.window);
   ASSERT_EQ(game.game->wait(10s), 1) << game.output();
-  EXPECT_EQ(kt::soundDifferences(reference, kt::samplesIn(card, 0)), "");
+  const std::vector<std::int16_t> heard = card.samples();
+  ASSERT_EQ(kt::soundsOf(heard).size(), kt::soundsOf(reference).size()) << "the title's sounds and the key's";
+  EXPECT_EQ(kt::soundDifferences(title, {heard.begin(), heard.begin() + kt::soundsOf(heard).back().first}), "");
+  EXPECT_EQ(kt::lastSoundDifference(reference, heard), "") << "the key's sound, after the device opened again";
 }
 
 }  // namespace

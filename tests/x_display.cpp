@@ -344,9 +344,15 @@ void XDisplay::requestClose(unsigned long window) const {
   XFlush(display);
 }
 
-void XDisplay::type(unsigned long window, const std::string& keys) const {
+void XDisplay::xdotool(const std::string& command, unsigned long window) const {
+  const std::string line = "DISPLAY=" + name_ + " xdotool " + command + " " + std::to_string(window) + " >/dev/null 2>&1";
+  [[maybe_unused]] const int status = std::system(line.c_str());
+}
+
+void XDisplay::type(unsigned long window, const std::string& keys, int delay_ms) const {
   const std::string command = "DISPLAY=" + name_ + " xdotool " + (windowManager_ ? "windowactivate" : "windowfocus") +
-                              " --sync " + std::to_string(window) + " key --delay 30 " + keys + " >/dev/null 2>&1";
+                              " --sync " + std::to_string(window) + " key --delay " + std::to_string(delay_ms) + " " +
+                              keys + " >/dev/null 2>&1";
   [[maybe_unused]] const int status = std::system(command.c_str());
 }
 

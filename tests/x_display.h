@@ -78,8 +78,11 @@ class XDisplay {
   host::Image capture(unsigned long window, const WindowGeometry& area) const;
   // What the window manager's close button does: WM_DELETE_WINDOW.
   void requestClose(unsigned long window) const;
-  // Gives the window the keyboard and types xdotool's key names into it.
-  void type(unsigned long window, const std::string& keys) const;
+  // Gives the window the keyboard and types xdotool's key names into it, `delay_ms` apart.
+  void type(unsigned long window, const std::string& keys, int delay_ms = 30) const;
+  // An xdotool command on the window ("windowkill": its client's connection
+  // broken; "windowclose": the window destroyed).
+  void xdotool(const std::string& command, unsigned long window) const;
 
  private:
   std::optional<Spawned> server_;

@@ -1,15 +1,22 @@
 // The terminal host's keyboard without the game, for the keyboard tests in a
-// pseudo-terminal: it takes the terminal as the game does (raw mode, the
-// keyboard protocol asked for where the terminal has it) and writes the BIOS
-// word of each key the host gives as "key SSCC" on a line of its own (Ctrl-Break
-// is 0000), until the terminal goes away or a signal ends it.
+// pseudo-terminal or a real terminal: it takes the terminal as the game does
+// (raw mode, the keyboard protocol asked for where the terminal has it) and
+// writes the BIOS word of each key the host gives as "key SSCC" on a line of
+// its own (Ctrl-Break is 0000), on the terminal and, when a file is named, at
+// the end of it, until the terminal goes away or a signal ends it. The host's
+// log goes to the second file named.
 #include <cstdio>
+#include <fstream>
 #include <string>
 
+#include "host/log.h"
 #include "host/terminal/terminal_host.h"
 #include "host/terminal/picture_choice.h"
 
-int main() {
+int main(int argc, char** argv) {
+  std::ofstream words;
+  if (argc > 1) words.open(argv[1], std::ios::app);
+  if (argc > 2) host::setLogFile(argv[2]);
   host::TerminalIo terminal;
   std::string error;
   if (!terminal.open(error)) {
@@ -30,6 +37,7 @@ int main() {
         default: break;
       }
       terminal.write(line);
+      if (words.is_open() && line[0] != '\0') words << line << std::flush;
     }
   }
 }

@@ -17,20 +17,20 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { kFirstRunToQuestion, launchBrowser, openPage, replay, root, scriptHostRun, servePage } from './support.mjs';
+import { builtPage, kFirstRunToQuestion, launchBrowser, openPage, replay, scriptHostRun, servePage } from './support.mjs';
 
 const kRuns = 3;
 const kTitleWindowMs = 10000;
 const kCountdownWindowMs = 7000;  // a Novice countdown with sound off lasts about 10 s
-const kClockTicks = 100;
+const kClockTicks = 100;  // of /proc/<pid>/stat's times, a second (USER_HZ)
 // A browser just started works for some seconds more (its first tasks after
 // start): each case's browser is left alone this long before the case begins.
-const kSettleMs = 5000;  // of /proc/<pid>/stat's times, a second (USER_HZ)
+const kSettleMs = 5000;
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-const folder = path.join(root, process.env.WEB_OUT || 'build-web');
+const folder = builtPage;
 let raw = 0;
 let compressed = 0;
 for (const name of fs.readdirSync(folder)) {

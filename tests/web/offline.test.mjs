@@ -4,20 +4,17 @@
 // icons make the page installable. The page is served from a folder of its own
 // (under /kwizzo/, as a site would publish it), so that a test can put a new
 // version in its place.
-import { after, before, test } from 'node:test';
+import { before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
-import { chromiumFlags, findOnPath, launchBrowser, openPage, root, scriptHostScreens, tempFolder, waitForScreen } from './support.mjs';
+import { builtPage, launchBrowser, launchProfile, openPage, root, scriptHostScreens, serveFolder, tempFolder, waitForScreen } from './support.mjs';
 
-const builtPage = path.join(root, process.env.WEB_OUT || 'build-web');
 const kWorker = 'service-worker.js';
 let browser;
 before(async () => { browser = await launchBrowser(); });
-after(async () => { await browser?.close(); });
 
 // A copy of the built page under /kwizzo/ of a site served on a free port.
 async function servedCopy() {
@@ -25,20 +22,7 @@ async function servedCopy() {
   const folder = path.join(site, 'kwizzo');
   fs.cpSync(builtPage, folder, { recursive: true });
   fs.writeFileSync(path.join(site, 'watch.html'), '<!doctype html><title>outside the page</title>');
-  const server = spawn('python3', [path.join(root, 'scripts/serve_web.py'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const origin = await new Promise((resolve, reject) => {
-    let seen = '';
-    server.stdout.on('data', (data) => {
-      seen += data;
-      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(seen);
-      if (found) resolve(found[0]);
-    });
-    server.on('exit', (code) => reject(new Error('serve_web.py ended with ' + code)));
-  });
-  const stop = () => {
-    server.kill();
-    fs.rmSync(site, { recursive: true, force: true });
-  };
+  const { origin, stop } = await serveFolder(site);
   return { folder, origin, url: origin + 'kwizzo/', stop };
 }
 
@@ -76,17 +60,32 @@ function servedHashes(page, names) {
   }, names);
 }
 
-function offlineState(page, wanted) {
-  return page.waitForFunction((prefix) => (window.kwizzoOffline.state || '').startsWith(prefix), wanted, { timeout: 20000 })
-    .then(() => page.evaluate(() => window.kwizzoOffline.state));
+// The page's offline state once it begins with `wanted`; if it never does, the
+// failure says what the page and its worker were doing instead.
+async function offlineState(page, wanted) {
+  try {
+    await page.waitForFunction((prefix) => (window.kwizzoOffline.state || '').startsWith(prefix), wanted, { timeout: 20000 });
+  } catch (error) {
+    const seen = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      const worker = (w) => (w ? w.state : 'none');
+      return {
+        state: window.kwizzoOffline.state,
+        status: document.getElementById('status').textContent,
+        controlled: navigator.serviceWorker.controller !== null,
+        workers: registration ? { installing: worker(registration.installing), waiting: worker(registration.waiting), active: worker(registration.active) } : 'none',
+      };
+    }).catch((reason) => 'the page cannot be read: ' + reason);
+    throw new Error(`the offline state never began with "${wanted}": ${JSON.stringify(seen)}; the page's log: ${page.log.join(' | ')}`, { cause: error });
+  }
+  return page.evaluate(() => window.kwizzoOffline.state);
 }
 
 test('after one visit the game starts with no network, and the page can be installed', async () => {
   const site = await servedCopy();
   // A profile of its own: chromium installs nothing from a private window.
   const profile = tempFolder('kwizzo-web-profile-');
-  const context = await chromium.launchPersistentContext(profile,
-    { executablePath: findOnPath('chromium'), args: chromiumFlags });
+  const context = await launchProfile(profile);
   const page = await openPage(context, site.url);
   assert.equal(await offlineState(page, 'kept'), 'kept');
 
@@ -102,27 +101,34 @@ test('after one visit the game starts with no network, and the page can be insta
   await page.waitForFunction(() => window.kwizzo.running === true && window.kwizzo.firstFrameAt !== null, null, { timeout: 15000 });
   await waitForScreen(page, scriptHostScreens([])[0]);
   await context.close();
-  fs.rmSync(profile, { recursive: true, force: true });
 });
+
+// The game started again in the same tab. A tab that stays open, reloaded, is
+// the way to put a new version on the server while the browser cannot take it
+// yet: closing the last tab lets the browser look for a new version at once,
+// which would race with the test's writing of it.
+async function startAgain(page) {
+  await page.reload();
+  await page.waitForFunction(() => window.kwizzo && window.kwizzo.running === true, null, { timeout: 15000 });
+}
 
 test('a new version on the server is taken whole at the next visit, never mixed with the old', async () => {
   const site = await servedCopy();
   const oldFiles = fileHashes(site.folder);
   const names = Object.keys(oldFiles);
   const context = await browser.newContext();
-  const first = await openPage(context, site.url);
-  await offlineState(first, 'kept');
-  await first.close();
+  const page = await openPage(context, site.url);
+  await offlineState(page, 'kept');
 
   buildNewVersion(site.folder);
   const newFiles = fileHashes(site.folder);
   assert.notEqual(newFiles['index.wasm'], oldFiles['index.wasm']);
 
-  // The open game stays on the version it started with, while the new one waits.
-  const second = await openPage(context, site.url);
-  assert.equal(await offlineState(second, 'waiting'), 'waiting');
-  assert.deepEqual(await servedHashes(second, names), oldFiles);
-  assert.match(await second.locator('#status').textContent(), /new version of Kwizzo is ready/);
+  // The game started again stays on the version it started with, while the new one waits.
+  await startAgain(page);
+  assert.equal(await offlineState(page, 'waiting'), 'waiting');
+  assert.deepEqual(await servedHashes(page, names), oldFiles);
+  assert.match(await page.locator('#status').textContent(), /new version of Kwizzo is ready/);
 
   // Its tab closed, the new version takes over; a page outside the game's
   // folder watches for that.
@@ -130,17 +136,19 @@ test('a new version on the server is taken whole at the next visit, never mixed 
   await watcher.goto(site.origin + 'watch.html');
   const activated = watcher.evaluate(async () => {
     const registration = await navigator.serviceWorker.getRegistration('/kwizzo/');
-    const waiting = registration.waiting;
-    if (waiting === null) return registration.active.state;
-    await new Promise((resolve) => waiting.addEventListener('statechange', () => waiting.state === 'activated' && resolve()));
-    return waiting.state;
+    const worker = registration.waiting ?? registration.active;
+    if (worker.state !== 'activated') {
+      await new Promise((resolve) => worker.addEventListener('statechange',
+        () => (worker.state === 'activated' || worker.state === 'redundant') && resolve()));
+    }
+    return worker.state;
   });
-  await second.close();
+  await page.close();
   assert.equal(await activated, 'activated');
 
-  const third = await openPage(context, site.url);
-  assert.deepEqual(await servedHashes(third, names), newFiles);
-  const caches = await third.evaluate(() => caches.keys());
+  const next = await openPage(context, site.url);
+  assert.deepEqual(await servedHashes(next, names), newFiles);
+  const caches = await next.evaluate(() => caches.keys());
   assert.equal(caches.length, 1, 'the old version\'s files are gone: ' + caches.join(', '));
   await context.close();
   site.stop();
@@ -151,9 +159,8 @@ test('a server half-way through an update is not taken: the version kept before 
   const oldFiles = fileHashes(site.folder);
   const names = Object.keys(oldFiles);
   const context = await browser.newContext();
-  const first = await openPage(context, site.url);
-  await offlineState(first, 'kept');
-  await first.close();
+  const page = await openPage(context, site.url);
+  await offlineState(page, 'kept');
 
   // The new worker and index.js are there, the new index.wasm not yet.
   const oldWasm = fs.readFileSync(path.join(site.folder, 'index.wasm'));
@@ -161,17 +168,16 @@ test('a server half-way through an update is not taken: the version kept before 
   const newWasm = fs.readFileSync(path.join(site.folder, 'index.wasm'));
   fs.writeFileSync(path.join(site.folder, 'index.wasm'), oldWasm);
 
-  const second = await openPage(context, site.url);
-  assert.match(await offlineState(second, 'failed'), /^failed: /);
-  assert.deepEqual(await servedHashes(second, names), oldFiles);
-  assert.match(await second.locator('#status').textContent(), /could not fetch its new version whole/);
-  await second.close();
+  await startAgain(page);
+  assert.match(await offlineState(page, 'failed'), /^failed: /);
+  assert.deepEqual(await servedHashes(page, names), oldFiles);
+  assert.match(await page.locator('#status').textContent(), /could not fetch its new version whole/);
 
-  // Once the update is whole, the next visit fetches it.
+  // Once the update is whole, the next start fetches it.
   fs.writeFileSync(path.join(site.folder, 'index.wasm'), newWasm);
-  const third = await openPage(context, site.url);
-  assert.equal(await offlineState(third, 'waiting'), 'waiting');
-  assert.deepEqual(await servedHashes(third, names), oldFiles);
+  await startAgain(page);
+  assert.equal(await offlineState(page, 'waiting'), 'waiting');
+  assert.deepEqual(await servedHashes(page, names), oldFiles);
   await context.close();
   site.stop();
 });

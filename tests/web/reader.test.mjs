@@ -27,13 +27,8 @@ async function waitInTree(page, role, name, pattern, what) {
 const said = (page, pattern, what) => waitInTree(page, 'log', 'What the screen says', pattern, what);
 const shown = (page, pattern, what) => waitInTree(page, 'region', "The screen's text", pattern, what);
 
-test('a whole quiz on the colour display is played from the live region and the screen\'s text', async () => {
-  const context = await session.browser.newContext({ viewport: { width: 1024, height: 768 } });
-  const page = await openPage(context, session.server.url);
-  // The page has its heading, and the canvas its name.
-  await page.getByRole('heading', { level: 1, name: 'Kwizzo' }).waitFor({ state: 'attached' });
-  await page.getByRole('img', { name: "The game's screen" }).or(page.locator('canvas[aria-label]')).first().waitFor();
-
+// A first run on the colour display, from what is said, up to the first question.
+async function playToFirstQuestion(page) {
   const steps = [
     [/Do you want sound\?/, 'n'], [/Select key for Answer A/, 'a'], [/Answer B ->/, 'b'], [/Answer C ->/, 'c'],
     [/Answer D ->/, 'd'], [/Game Disk/, 'a'], [/Question Disk/, 'b'], [/play in color\?/, 'y'],
@@ -45,6 +40,16 @@ test('a whole quiz on the colour display is played from the live region and the 
     await said(page, pattern, 'before ' + key);
     await press(page, key);
   }
+}
+
+test('a whole quiz on the colour display is played from the live region and the screen\'s text', async () => {
+  const context = await session.browser.newContext({ viewport: { width: 1024, height: 768 } });
+  const page = await openPage(context, session.server.url);
+  // The page has its heading, and the canvas its name.
+  await page.getByRole('heading', { level: 1, name: 'Kwizzo' }).waitFor({ state: 'attached' });
+  await page.getByRole('img', { name: "The game's screen" }).or(page.locator('canvas[aria-label]')).first().waitFor();
+
+  await playToFirstQuestion(page);
   const bank = path.join(bundledDisks, 'question-disk', 'CATEGORY.A');
   const log = page.getByRole('log', { name: 'What the screen says' });
   let previous = '';
@@ -71,4 +76,54 @@ test('a whole quiz on the colour display is played from the live region and the 
   const score = await said(page, /Your Score was: *([0-9]+)/, 'the score');
   assert.ok(Number(/Your Score was: *([0-9]+)/.exec(score)[1]) > 0, score);
   await context.close();
+});
+
+// What the live region holds after the player's key for the reader: each of
+// its entries as lines, once every entry it had before the key has gone (what
+// the player asks for is said at once, cutting the rest short).
+async function saidAfter(page, key, what) {
+  await page.evaluate(() => {
+    for (const entry of document.querySelectorAll('#reader p')) entry.dataset.before = '1';
+  });
+  await page.keyboard.press(key);
+  const end = Date.now() + 10000;
+  while (Date.now() < end) {
+    const entries = await page.evaluate(() => {
+      const all = [...document.querySelectorAll('#reader p')];
+      return all.some((entry) => entry.dataset.before) ? null : all.map((entry) => entry.textContent.split('\n'));
+    });
+    if (entries && entries.length > 0) return entries;
+    await page.waitForTimeout(30);
+  }
+  throw new Error(what + ': nothing new is said after ' + key + ':\n' +
+    await page.getByRole('log', { name: 'What the screen says' }).ariaSnapshot());
+}
+
+test('Ctrl+F11 has the whole screen said again and Ctrl+F12 the countdown', async () => {
+  const context = await session.browser.newContext({ viewport: { width: 1024, height: 768 } });
+  try {
+    const page = await openPage(context, session.server.url);
+    await playToFirstQuestion(page);
+    await said(page, /A\) [^]*B\) [^]*C\) [^]*D\) /, 'the first question');
+
+    const [screen] = await saidAfter(page, 'Control+F11', 'the whole screen');
+    const copy = await page.evaluate(() => [...document.querySelectorAll('#screen-text p')].map((row) => row.textContent));
+    const steady = (lines) => lines.filter((line) => !/^Timer:/.test(line));
+    assert.deepEqual(steady(screen), steady(copy), 'the whole screen, as its text copy has it');
+    assert.match(screen.join('\n'), /A\) [^]*D\) /, 'with the question\'s answers');
+    assert.ok(screen.some((line) => /^Timer: *\d+/.test(line)), 'and the countdown: ' + screen.join(' | '));
+
+    await shown(page, /Timer: *[1-9]\d? /, 'the countdown running');
+    const [timer] = await saidAfter(page, 'Control+F12', 'the countdown');
+    assert.equal(timer.length, 1, timer.join(' | '));
+    assert.match(timer[0], /^Timer: *[1-9]\d* /, 'the countdown, still running');
+
+    // The game goes on as if nothing was pressed: the right answer is marked.
+    const bank = path.join(bundledDisks, 'question-disk', 'CATEGORY.A');
+    const right = rightAnswer(bank, 0);
+    await press(page, right);
+    await said(page, new RegExp('► ' + right.toUpperCase() + '\\) '), 'the mark on the first question');
+  } finally {
+    await context.close();
+  }
 });

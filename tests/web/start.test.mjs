@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { root, usePageAndBrowser } from './support.mjs';
+import { builtPage, usePageAndBrowser } from './support.mjs';
 
 const session = usePageAndBrowser();
 
@@ -26,7 +26,7 @@ const kCannotStart = [
   {
     name: 'a page opened from a file',
     before: () => {},
-    url: () => 'file://' + path.join(root, process.env.WEB_OUT || 'build-web', 'index.html'),
+    url: () => 'file://' + path.join(builtPage, 'index.html'),
     says: 'Serve the folder with "make web-serve"',
   },
 ];

@@ -27,22 +27,60 @@ export const kwizzo = path.join(nativeTree, 'kwizzo');
 export const bankTool = path.join(nativeTree, 'kwizzo-bank');
 export const bundledDisks = path.join(nativeTree, 'disks');
 
-// `make web-serve` on a free port; resolves to the page's address and a stop function.
-export async function servePage() {
-  const server = spawn('make', ['--no-print-directory', '-s', '-C', root, 'web-serve', 'WEB_PORT=0'], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-    detached: true,
+// What a test file started and must stop at its end, even when a test failed
+// half-way: servers, browsers, folders. Whatever is still open when the file's
+// tests are over would keep the test run waiting for ever.
+const atEndOfFile = [];
+const childProcesses = new Set();
+export function whenFileEnds(stop) { atEndOfFile.push(stop); }
+// Under `node --test` (a script such as measure.mjs stops what it starts itself).
+if (process.env.NODE_TEST_CONTEXT) {
+  after(async () => {
+    while (atEndOfFile.length > 0) {
+      try { await atEndOfFile.pop()(); } catch (error) { console.error('cleaning up after the tests:', error); }
+    }
   });
-  const url = await new Promise((resolve, reject) => {
+}
+process.on('exit', () => {
+  for (const child of childProcesses) {
+    try { process.kill(child.pid, 'SIGKILL'); } catch { /* already gone */ }
+  }
+});
+
+// A child process this file waits on no longer than its tests: killed at the
+// file's end, and never what keeps the file running.
+export function spawnOwned(command, args, options = {}) {
+  const child = spawn(command, args, options);
+  childProcesses.add(child);
+  child.on('exit', () => childProcesses.delete(child));
+  const stop = () => { if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL'); };
+  whenFileEnds(stop);
+  return { child, stop };
+}
+
+// A folder of the built page served on a free port of 127.0.0.1; resolves to
+// its address and a stop function (called at the file's end in any case).
+export async function serveFolder(folder) {
+  const { child, stop } = spawnOwned('python3', [path.join(root, 'scripts/serve_web.py'), folder, '0'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const origin = await new Promise((resolve, reject) => {
     let seen = '';
-    server.stdout.on('data', (data) => {
+    child.stdout.on('data', (data) => {
       seen += data;
       const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(seen);
       if (found) resolve(found[0]);
     });
-    server.on('exit', (code) => reject(new Error('make web-serve ended with ' + code + ': ' + seen)));
+    child.on('exit', (code) => reject(new Error('serve_web.py ended with ' + code + ': ' + seen)));
   });
-  return { url, stop: () => process.kill(-server.pid, 'SIGTERM') };
+  return { origin, stop };
+}
+
+// The page as `make web` built it (make test-web builds it first).
+export const builtPage = path.resolve(root, process.env.WEB_OUT || 'build-web');
+
+export async function servePage() {
+  const { origin, stop } = await serveFolder(builtPage);
+  return { url: origin, stop };
 }
 
 export const chromiumFlags = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
@@ -61,15 +99,23 @@ export function usePageAndBrowser() {
     session.server = await servePage();
     session.browser = await launchBrowser();
   });
-  after(async () => {
-    await session.browser?.close();
-    session.server?.stop();
-  });
+
   return session;
 }
 
-export function launchBrowser() {
-  return chromium.launch({ executablePath: findOnPath('chromium'), args: chromiumFlags });
+export async function launchBrowser(options = {}) {
+  const browser = await chromium.launch({ executablePath: findOnPath('chromium'), args: chromiumFlags, ...options });
+  whenFileEnds(() => browser.close());
+  return browser;
+}
+
+// A browser of its own profile (chromium installs pages only from one), closed
+// at the file's end in any case.
+export async function launchProfile(profile, options = {}) {
+  const context = await chromium.launchPersistentContext(profile,
+    { executablePath: findOnPath('chromium'), args: chromiumFlags, ...options });
+  whenFileEnds(() => context.close());
+  return context;
 }
 
 export function findOnPath(name) {
@@ -94,7 +140,9 @@ export async function openPage(context, url) {
 // ---- The script host's run of the same keys: its trace and its pictures.
 
 export function tempFolder(prefix) {
-  return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  whenFileEnds(() => fs.rmSync(folder, { recursive: true, force: true }));
+  return folder;
 }
 
 // Copies of the bundled disks to play on, with `changes` ({'b/CATEGORY.A': bytes}) made to them.
@@ -108,14 +156,15 @@ export function makeDisks(changes = {}) {
 
 // Runs the script host on copies of the disks with the keys (lines of a keys
 // file) and returns its trace's screens and keys in order; a screen has its
-// picture: {ev, png, adapter, mode, text, attr, picture}.
-export function scriptHostRun(keys, disks = makeDisks()) {
+// picture: {ev, png, adapter, mode, text, attr, picture}. A run that ends
+// otherwise than with `exitStatus` (Ctrl-Break's is 1) is a failure.
+export function scriptHostRun(keys, disks = makeDisks(), { exitStatus = 0 } = {}) {
   const shots = path.join(disks, 'shots');
   fs.mkdirSync(shots, { recursive: true });
   const result = spawnSync(kwizzo, ['--keys', '-', '--trace', '-', '--shots', shots,
     '--drive', 'A=' + path.join(disks, 'a'), '--drive', 'B=' + path.join(disks, 'b')],
   { input: keys.join('\n') + '\n', encoding: 'utf8' });
-  if (result.status !== 0) throw new Error('the script host failed: ' + result.stderr);
+  if (result.status !== exitStatus) throw new Error(`the script host ended with ${result.status}: ${result.stderr}`);
   return result.stdout.trim().split('\n').map((line) => JSON.parse(line))
     .filter((event) => ['screen', 'key', 'exit', 'tone'].includes(event.ev))
     .map((event) => (event.ev === 'screen' ? { ...event, picture: readPng(path.join(shots, event.png)) } : event));

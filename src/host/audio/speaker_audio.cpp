@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "host/log.h"
+
 namespace host {
 
 namespace {
@@ -98,6 +100,24 @@ bool SpeakerAudio::open(std::string& error) {
     error = s.getError();
     return false;
   }
+  audioStarted_ = true;
+  const std::uint32_t device = openDevice(error);
+  if (device == 0) {
+    s.quitSubSystem(SDL_INIT_AUDIO);
+    audioStarted_ = false;
+    return false;
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    device_ = device;
+    stopping_ = false;
+  }
+  keeper_ = std::thread([this] { keepDevice(); });
+  return true;
+}
+
+std::uint32_t SpeakerAudio::openDevice(std::string& error) {
+  const Sdl& s = sdl();
   SDL_AudioSpec want{};
   want.freq = SpeakerRenderer::kSampleRate;
   want.format = AUDIO_S16SYS;
@@ -111,45 +131,85 @@ bool SpeakerAudio::open(std::string& error) {
   const std::uint32_t device = s.openAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device == 0) {
     error = s.getError();
-    s.quitSubSystem(SDL_INIT_AUDIO);
-    return false;
+    return 0;
   }
   {
+    // SDL opens it paused: nothing is asked for yet.
     const std::lock_guard lock(mutex_);
-    device_ = device;
     bufferSamples_ = std::max<int>(1, have.samples);
     latency_ = latencyFor(bufferSamples_);
-    anchored_ = false;
+    anchored_ = false;  // tied afresh by its first ask
   }
-  s.pauseAudioDevice(device_, 0);
-  return true;
+  s.pauseAudioDevice(device, 0);
+  return device;
+}
+
+void SpeakerAudio::closeDevice(std::uint32_t device) {
+  // SDL waits for its thread to end, which may be waiting for the lock in fill().
+  if (device != 0) sdl().closeAudioDevice(device);
+}
+
+void SpeakerAudio::keepDevice() {
+  const Sdl& s = sdl();
+  std::unique_lock lock(mutex_);
+  while (true) {
+    deviceChange_.wait(lock, [this] { return stopping_ || deviceWanted() != (device_ != 0); });
+    if (stopping_) break;
+    const std::uint32_t device = device_;
+    lock.unlock();
+    std::string error;
+    std::uint32_t opened = 0;
+    if (device != 0) {
+      closeDevice(device);
+    } else if (audioStarted_ || s.initSubSystem(SDL_INIT_AUDIO) == 0) {
+      audioStarted_ = true;
+      opened = openDevice(error);
+    } else {
+      error = s.getError();
+    }
+    lock.lock();
+    device_ = opened;
+    if (device == 0 && opened == 0) {
+      failed_ = true;
+      logLine("the audio device cannot be opened again (" + error + "): the game runs silent");
+    }
+    if (device != 0 && !deviceWanted() && !stopping_) {
+      // Still silent: SDL's audio is let go too, for a sound system may keep
+      // threads of its own (SDL's ALSA looks for new cards ten times a second).
+      lock.unlock();
+      s.quitSubSystem(SDL_INIT_AUDIO);
+      audioStarted_ = false;
+      lock.lock();
+    }
+  }
+  lock.unlock();
+  // SDL frees what it keeps for a thread only for threads it started itself.
+  releaseThreadState();
 }
 
 void SpeakerAudio::close() {
-  if (device_ == 0) return;
-  sdl().closeAudioDevice(device_);
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  deviceChange_.notify_all();
+  if (keeper_.joinable()) keeper_.join();
+  closeDevice(device_);
   device_ = 0;
-  sdl().quitSubSystem(SDL_INIT_AUDIO);
-}
-
-void SpeakerAudio::setDevicePaused(bool paused) {
-  if (device_ != 0) sdl().pauseAudioDevice(device_, paused ? 1 : 0);
+  if (audioStarted_) sdl().quitSubSystem(SDL_INIT_AUDIO);
+  audioStarted_ = false;
 }
 
 void SpeakerAudio::change(const pc::SpeakerChange& change) {
-  bool resume = false;
-  {
-    const std::lock_guard lock(mutex_);
-    changes_.push_back(change);
-    reached_ = std::max(reached_, change.at);
-    silentFor_ = 0;
-    if (pausedForSilence_) {
-      pausedForSilence_ = false;
-      resume = !userPaused_;
-    }
+  const std::lock_guard lock(mutex_);
+  if (failed_) return;  // nothing asks for them any more
+  changes_.push_back(change);
+  reached_ = std::max(reached_, change.at);
+  silentFor_ = 0;
+  if (!soundWanted_) {
+    soundWanted_ = true;
+    deviceChange_.notify_all();
   }
-  // Outside the lock: SDL holds its own while it asks for samples, and asks under it.
-  if (resume) setDevicePaused(false);
 }
 
 void SpeakerAudio::reached(pc::Nanoseconds virtualTime) {
@@ -164,14 +224,11 @@ void SpeakerAudio::clockOrigin(WallTime origin) {
 }
 
 void SpeakerAudio::pause(bool paused) {
-  bool devicePaused = paused;
-  {
-    const std::lock_guard lock(mutex_);
-    userPaused_ = paused;
-    anchored_ = false;  // the game's clock stands still meanwhile: tie them again after
-    if (!paused && pausedForSilence_) devicePaused = true;
-  }
-  setDevicePaused(devicePaused);
+  const std::lock_guard lock(mutex_);
+  userPaused_ = paused;
+  // The game's clock stands still meanwhile: the device is closed, and tied
+  // again when it opens.
+  deviceChange_.notify_all();
 }
 
 std::int64_t SpeakerAudio::quietOffset(std::int64_t target, int count) const {
@@ -256,11 +313,12 @@ void SpeakerAudio::fill(std::int16_t* samples, int count, WallTime now) {
 
   const bool quiet = changes_.empty() && std::all_of(samples, samples + count, [](std::int16_t s) { return s == 0; });
   silentFor_ = quiet ? silentFor_ + SpeakerRenderer::timeOfSample(count) : 0;
-  if (silentFor_ >= kSilenceBeforePause && !userPaused_ && !pausedForSilence_) {
-    // From SDL's own thread, under its lock (which it takes again, as it may).
-    pausedForSilence_ = true;
+  if (silentFor_ >= kSilenceBeforeClosing && soundWanted_) {
+    // The device's thread closes it: SDL's own thread cannot. The device
+    // that asks next, a new one, is tied afresh.
+    soundWanted_ = false;
     anchored_ = false;
-    setDevicePaused(true);
+    deviceChange_.notify_all();
   }
 }
 

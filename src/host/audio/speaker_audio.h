@@ -1,10 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/audio/speaker_renderer.h"
@@ -22,23 +24,28 @@ namespace host {
 // large enough that every change is known before its sample is asked for. The
 // offset is set again only when the device and the game's clock part by more
 // than the device's own jitter (a stop from outside, a device that ran slow).
-// While the speaker is silent the device is paused, and the next change
-// starts it again.
+// Once the speaker has been silent a while the device is closed and SDL's
+// audio let go, so that nothing of the sound system runs while the game waits
+// (a paused SDL device still wakes its thread a hundred times a second to play
+// silence); the next change opens them again, on a thread of their own,
+// within the latency.
 class SpeakerAudio : public SpeakerSink {
  public:
   // 10 ms: a whole number of milliseconds, so that a device that paces itself
   // by the millisecond (SDL's disk driver sleeps 10 ms for 512 samples'
   // 10.67) keeps time with the wall clock.
   static constexpr int kBufferSamples = 480;
-  // Of silence, before the device pauses.
-  static constexpr pc::Nanoseconds kSilenceBeforePause = 200 * pc::kMillisecond;
+  // Of silence, before the device is closed.
+  static constexpr pc::Nanoseconds kSilenceBeforeClosing = 200 * pc::kMillisecond;
 
   SpeakerAudio() = default;
   ~SpeakerAudio() override;
   SpeakerAudio(const SpeakerAudio&) = delete;
   SpeakerAudio& operator=(const SpeakerAudio&) = delete;
 
-  // false (with the reason) when there is no audio device; the game then runs silent.
+  // Starts SDL's audio and opens the device, to know there is one; false
+  // (with the reason) when there is none, and the game runs silent. From then
+  // on the device is opened and closed as the speaker sounds and rests.
   bool open(std::string& error);
   // What SDL keeps for the calling thread (the text of its last error) let go:
   // for a thread of the program's own that opened the sound, before it ends.
@@ -60,14 +67,21 @@ class SpeakerAudio : public SpeakerSink {
   // The audio thread's side, open for the tests: fills `count` samples asked
   // for at wall time `now`.
   void fill(std::int16_t* samples, int count, WallTime now);
-  // Whether the device is paused because the speaker is silent.
-  bool pausedForSilence() const { return pausedForSilence_; }
+  // Whether the speaker has been silent long enough that the device is
+  // closed, or about to be: it asks for nothing until the next change.
+  bool closedForSilence() const { return !soundWanted_; }
 
  private:
   // The offset from the device's sample counter to the renderer's samples
   // that puts wall time `now` at the game's clock less the latency.
   std::int64_t offsetAt(WallTime now) const;
-  void setDevicePaused(bool paused);  // holding the lock
+  // SDL's device opened and started (0, with the reason, when it cannot be),
+  // and closed: not holding the lock, since SDL asks for samples under its own.
+  std::uint32_t openDevice(std::string& error);
+  void closeDevice(std::uint32_t device);
+  // The device's thread: opens and closes it as the sound wants, until close().
+  void keepDevice();
+  bool deviceWanted() const { return soundWanted_ && !userPaused_ && !failed_; }
   // The offset nearest `target` that moves only through silence, for the
   // next `count` samples: the present one while something sounds.
   std::int64_t quietOffset(std::int64_t target, int count) const;
@@ -86,10 +100,15 @@ class SpeakerAudio : public SpeakerSink {
   int bufferSamples_ = kBufferSamples;
   pc::Nanoseconds silentFor_ = 0;  // of samples rendered as silence, with nothing to come
   bool userPaused_ = false;
-  std::atomic<bool> pausedForSilence_ = false;
+  std::atomic<bool> soundWanted_ = true;  // false from a long silence to the next change
+  bool failed_ = false;                   // the device could not be opened again: silent from then on
   SpeakerRenderer renderer_;
   std::vector<std::int16_t> rendered_;
-  std::uint32_t device_ = 0;
+  bool audioStarted_ = false;  // SDL's audio subsystem: the keeper's, once it runs
+  std::uint32_t device_ = 0;   // SDL's device, 0 while closed
+  std::condition_variable deviceChange_;
+  bool stopping_ = false;
+  std::thread keeper_;
 };
 
 }  // namespace host

@@ -4,6 +4,15 @@
 
 namespace host {
 
+namespace {
+
+// A line written out a character at a time only grows: it is no countdown.
+bool grows(const std::string& before, const std::string& after) {
+  return after.size() > before.size() && after.compare(0, before.size(), before) == 0;
+}
+
+}  // namespace
+
 const char* readingKindName(Reading::Kind kind) {
   switch (kind) {
     case Reading::Kind::Screen: return "screen";
@@ -27,7 +36,7 @@ void ScreenReader::see(const std::vector<std::string>& rows, pc::Nanoseconds now
     if (row.answered && soon) row.answerToSay = true;
     row.answered = false;
     if (row.ticking) {
-      lastTicking_ = i;
+      if (!grows(row.seen, text)) lastTicking_ = i;
       row.said.clear();  // what the player heard of it is gone: its end is said even if it ends as it began
     }
     row.seen = text;

@@ -29,11 +29,15 @@ void SpeakingDisplay::look(pc::Machine& machine, bool awaitingKey) {
       if (text != copied_) copy_(copied_ = text);
     }
   }
-  while (const auto reading = reader_.poll(machine.now(), awaitingKey)) {
-    std::string text;
-    for (const std::string& line : reading->lines) text += line + "\n";
-    say_(text, reading->kind == Reading::Kind::Screen);
-  }
+  while (const auto reading = reader_.poll(machine.now(), awaitingKey)) say(*reading, false);
+}
+
+void SpeakingDisplay::say(const Reading& reading, bool asked) {
+  std::string text;
+  for (const std::string& line : reading.lines) text += line + "\n";
+  if (reading.kind == Reading::Kind::Timer && reading.lines.empty()) text = "No countdown on the screen.\n";
+  // What the player asked for is said at once, as is a new screen.
+  say_(text, asked || reading.kind == Reading::Kind::Screen);
 }
 
 void SpeakingDisplay::present(pc::Machine& machine, bool blinkVisible, bool everything) {
@@ -50,14 +54,21 @@ void SpeakingDisplay::keyAwaited(pc::Machine& machine) {
 std::vector<HostEvent> SpeakingDisplay::waitForInput(WallTime deadline) {
   if (machine_ != nullptr && !waitingForKey_) look(*machine_, false);
   if (!waitingForKey_ && reader_.expecting()) deadline = std::min(deadline, now() + kReaderLook);
-  std::vector<HostEvent> events = shown_.waitForInput(deadline);
-  for (const HostEvent& event : events) {
+  std::vector<HostEvent> forGame;
+  for (const HostEvent& event : shown_.waitForInput(deadline)) {
+    // The player's keys for the reader are answered here and go no further.
+    if (event.kind == HostEvent::Kind::ReadScreen || event.kind == HostEvent::Kind::ReadTimer) {
+      if (machine_ != nullptr) look(*machine_, waitingForKey_);
+      say(event.kind == HostEvent::Kind::ReadScreen ? reader_.wholeScreen() : reader_.timer(), true);
+      continue;
+    }
     if (event.kind == HostEvent::Kind::Key) {
       reader_.keyArrived();
       waitingForKey_ = false;
     }
+    forGame.push_back(event);
   }
-  return events;
+  return forGame;
 }
 
 void SpeakingDisplay::showNotice(const std::string& notice) {

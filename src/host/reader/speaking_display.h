@@ -19,7 +19,9 @@ using ScreenCopy = std::function<void(const std::string& text)>;
 // and takes input through the host's own display, and hands each reading to
 // the speaker (the speech service), its lines one a line. A new screen stops
 // what was still being said of the one before. A page that keeps a text
-// copy of the screen for its reader to walk gets it too.
+// copy of the screen for its reader to walk gets it too. The player's keys
+// for the reader (HostEvent::ReadScreen, ReadTimer: Ctrl+F11 and Ctrl+F12 of
+// host_keys.h) it answers itself, at once, and hands no further.
 class SpeakingDisplay : public DisplayAndInput {
  public:
   SpeakingDisplay(DisplayAndInput& shown, Speaker say, ScreenCopy copy = {})
@@ -34,6 +36,7 @@ class SpeakingDisplay : public DisplayAndInput {
 
  private:
   void look(pc::Machine& machine, bool awaitingKey);
+  void say(const Reading& reading, bool asked);
 
   DisplayAndInput& shown_;
   Speaker say_;

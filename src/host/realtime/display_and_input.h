@@ -26,6 +26,8 @@ struct HostEvent {
     Hide,       // the screen cannot be shown (a terminal too small): the game's clock stops
     Show,       // it can again
     Closed,     // the display went away: the run ends
+    ReadScreen,  // the player asks the screen reader for the whole screen again
+    ReadTimer,   // ...or for the countdown
   };
   Kind kind = Kind::Key;
   std::uint16_t word = 0;
@@ -58,6 +60,9 @@ class DisplayAndInput {
   // The program starts to wait for a key (the screen as it is now is all it
   // will show until then).
   virtual void keyAwaited(pc::Machine& /*machine*/) {}
+  // Whether it draws the text cursor blinking with the phase; a display that
+  // leaves the cursor to a terminal's own needs no frame for it.
+  virtual bool drawsCursorBlink() const { return true; }
 };
 
 }  // namespace host

@@ -40,7 +40,7 @@ bool RealtimeCore::screenBlinks(const pc::Machine& machine) {
   const std::uint64_t generation = machine.shownAdapter().generation();
   if (blinksAt_ != generation) {
     blinksAt_ = generation;
-    blinks_ = host::screenBlinks(machine.shownAdapter());
+    blinks_ = host::screenBlinks(machine.shownAdapter(), display_.drawsCursorBlink());
   }
   return blinks_;
 }
@@ -107,6 +107,9 @@ void RealtimeCore::handle(pc::Machine& machine, const HostEvent& event) {
       break;
     case HostEvent::Kind::Closed:
       throw pc::RunEnded{};
+    case HostEvent::Kind::ReadScreen:
+    case HostEvent::Kind::ReadTimer:
+      break;  // a display with a screen reader in front of it (SpeakingDisplay) answers these
   }
 }
 

@@ -1,6 +1,7 @@
 #include "host/render/changed_areas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace host {
@@ -9,33 +10,42 @@ std::vector<PixelRect> changedAreas(const Image& before, const Image& after, int
   std::vector<PixelRect> areas;
   if (before.width != after.width || before.height != after.height || bandHeight_px <= 0) return areas;
   const std::size_t rowBytes = 3 * static_cast<std::size_t>(after.width);
-  std::vector<bool> changed(static_cast<std::size_t>(after.width));
+  std::vector<std::uint8_t> changed(static_cast<std::size_t>(after.width));
   for (int top = 0; top < after.height; top += bandHeight_px) {
     const int bottom = std::min(after.height, top + bandHeight_px);
     bool any = false;
-    std::fill(changed.begin(), changed.end(), false);
+    std::fill(changed.begin(), changed.end(), std::uint8_t{0});
     for (int y = top; y < bottom; ++y) {
       const std::uint8_t* a = before.rgb.data() + static_cast<std::size_t>(y) * rowBytes;
       const std::uint8_t* b = after.rgb.data() + static_cast<std::size_t>(y) * rowBytes;
       if (std::memcmp(a, b, rowBytes) == 0) continue;
       any = true;
-      for (int x = 0; x < after.width; ++x) {
-        if (a[3 * x] != b[3 * x] || a[3 * x + 1] != b[3 * x + 1] || a[3 * x + 2] != b[3 * x + 2]) {
-          changed[static_cast<std::size_t>(x)] = true;
+      // Eight bytes at a time; only the pixels of a word that differs are looked at one by one.
+      for (std::size_t word = 0; word < rowBytes; word += 8) {
+        if (word + 8 <= rowBytes) {
+          std::uint64_t wordA = 0;
+          std::uint64_t wordB = 0;
+          std::memcpy(&wordA, a + word, 8);
+          std::memcpy(&wordB, b + word, 8);
+          if (wordA == wordB) continue;
+        }
+        const std::size_t last = std::min(static_cast<std::size_t>(after.width), (word + 8 + 2) / 3);
+        for (std::size_t x = word / 3; x < last; ++x) {
+          if (a[3 * x] != b[3 * x] || a[3 * x + 1] != b[3 * x + 1] || a[3 * x + 2] != b[3 * x + 2]) changed[x] = 1;
         }
       }
     }
     if (!any) continue;
     int x = 0;
     while (x < after.width) {
-      if (!changed[static_cast<std::size_t>(x)]) {
+      if (changed[static_cast<std::size_t>(x)] == 0) {
         ++x;
         continue;
       }
       const int left = x;
       int right = x;  // the last changed column of the run
       for (++x; x < after.width && x - right <= gap_px; ++x) {
-        if (changed[static_cast<std::size_t>(x)]) right = x;
+        if (changed[static_cast<std::size_t>(x)] != 0) right = x;
       }
       areas.push_back({left, top, right - left + 1, bottom - top});
       x = right + 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "host/host_keys.h"
 #include "pc/xt_keyboard.h"
 
 namespace host {
@@ -212,6 +213,19 @@ std::optional<KeyPlace> kittyKeyPlace(int code) {
   return std::nullopt;
 }
 
+// F11 and F12 are the hosts' keys of host_keys.h, with the terminal's whole
+// view, for F11, the screen drawn again.
+std::optional<TerminalInput::Kind> functionHostKey(KeyPlace key, Held held) {
+  switch (hostKeyOf({key, held.shift, held.ctrl, held.alt})) {
+    case HostKey::FullScreen: return TerminalInput::Kind::Redraw;
+    case HostKey::SwapDisks: return TerminalInput::Kind::SwapDisks;
+    case HostKey::ReadScreen: return TerminalInput::Kind::ReadScreen;
+    case HostKey::ReadTimer: return TerminalInput::Kind::ReadTimer;
+    case HostKey::None: break;
+  }
+  return std::nullopt;
+}
+
 bool isHostKey(KeyPlace key, Held held, TerminalInput::Kind& kind) {
   // The host's own keys keep their meaning: Ctrl-C is Ctrl-Break, Ctrl-Z suspends.
   if (!held.ctrl || held.alt || held.shift) return false;
@@ -262,10 +276,8 @@ void decodeKeyEvent(const Fields& fields, char final, std::vector<TerminalInput>
   } else if (final == '~') {
     const auto numbered = numberedKey(fieldAt(fields, 0, 0, 1), false);
     if (numbered && (numbered->f11 || numbered->f12)) {
-      const bool plain = !held.shift && !held.ctrl && !held.alt;
-      if (plain && event == kPressed) {
-        emitHostKey(out, numbered->f11 ? TerminalInput::Kind::Redraw : TerminalInput::Kind::SwapDisks);
-      }
+      const auto hostKey = functionHostKey(numbered->key, held);
+      if (hostKey && event == kPressed) emitHostKey(out, *hostKey);
       return;
     }
     if (numbered) key = numbered->key;
@@ -322,7 +334,7 @@ void decodeSequence(char introducer, std::string_view params, char final, bool a
     if (final == '@') held = Held{true, true, false};
     const bool plain = !held.shift && !held.ctrl && !held.alt;
     if (key->f11 || key->f12) {
-      if (plain) emitHostKey(out, key->f11 ? TerminalInput::Kind::Redraw : TerminalInput::Kind::SwapDisks);
+      if (const auto hostKey = functionHostKey(key->key, held)) emitHostKey(out, *hostKey);
       return;
     }
     if (key->shifted && plain) held = kShift;
@@ -486,6 +498,8 @@ void typeOn(pc::XtKeyboard& keyboard, const std::vector<TerminalInput>& inputs, 
       case TerminalInput::Kind::Suspend: events.push_back({HostEvent::Kind::Suspend, 0}); break;
       case TerminalInput::Kind::Redraw: events.push_back({HostEvent::Kind::Redraw, 0}); break;
       case TerminalInput::Kind::SwapDisks: events.push_back({HostEvent::Kind::SwapDisks, 0}); break;
+      case TerminalInput::Kind::ReadScreen: events.push_back({HostEvent::Kind::ReadScreen, 0}); break;
+      case TerminalInput::Kind::ReadTimer: events.push_back({HostEvent::Kind::ReadTimer, 0}); break;
     }
   }
 }

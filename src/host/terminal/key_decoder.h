@@ -18,7 +18,7 @@ namespace host {
 // keys going down and up gives KeyDown and KeyUp of the stroke's place, which
 // go to the keyboard as they are (its Shift, Ctrl and Alt then come as keys too).
 struct TerminalInput {
-  enum class Kind { Stroke, KeyDown, KeyUp, CtrlBreak, Suspend, Redraw, SwapDisks };
+  enum class Kind { Stroke, KeyDown, KeyUp, CtrlBreak, Suspend, Redraw, SwapDisks, ReadScreen, ReadTimer };
   Kind kind = Kind::Stroke;
   pc::KeyStroke stroke;
   // A KeyDown whose terminal also said which of Shift, Ctrl and Alt were held
@@ -32,7 +32,9 @@ struct TerminalInput {
 // rxvt send into strokes of the PC's keyboard: CSI and SS3 sequences with
 // modifier parameters, the several Home and End forms, F1 to F10 with Shift,
 // Ctrl and Alt, Shift-Tab, Alt-x as ESC x, Ctrl-2 as NUL. Ctrl-C is Ctrl-Break,
-// Ctrl-Z suspends, F11 redraws and F12 swaps the disks in A: and B:; the
+// Ctrl-Z suspends; F11 and F12 are the host's keys of host_keys.h (F11
+// redraws, F12 swaps the disks in A: and B:, Ctrl+F11 and Ctrl+F12 ask the
+// screen reader for the screen and the countdown); the
 // kitty keyboard protocol's "CSI code ; modifiers u" for every key. Once the
 // terminal says it reports every key going down, repeating and going up (its
 // flags for event types and for all keys as escape codes), those reports

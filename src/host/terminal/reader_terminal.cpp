@@ -18,22 +18,7 @@ constexpr auto kEscapeTimeout = 30ms;
 // drawn, a countdown that may stop), it looks again this often.
 constexpr auto kReaderLook = 50ms;
 
-bool takeSequence(std::string& bytes, std::string_view sequence) {
-  const auto at = bytes.find(sequence);
-  if (at == std::string::npos) return false;
-  bytes.erase(at, sequence.size());
-  return true;
-}
-
 }  // namespace
-
-ReaderKeys takeReaderKeys(std::string& bytes) {
-  ReaderKeys keys;
-  // F11 and F12 with Ctrl, as xterm, tmux and their kin send them.
-  while (takeSequence(bytes, "\x1B[23;5~")) keys.screen = true;
-  while (takeSequence(bytes, "\x1B[24;5~")) keys.timer = true;
-  return keys;
-}
 
 ReaderTerminal::ReaderTerminal(TerminalIo& terminal) : terminal_(terminal) {}
 
@@ -92,13 +77,6 @@ std::vector<HostEvent> ReaderTerminal::waitForInput(WallTime deadline) {
   if ((fds[0].revents & POLLIN) != 0) {
     std::string bytes;
     if (terminal_.readWithin(0, bytes)) {
-      const ReaderKeys asked = takeReaderKeys(bytes);
-      if (asked.screen) say(reader_.wholeScreen());
-      if (asked.timer) say(reader_.timer());
-      if (asked.screen || asked.timer) {
-        terminal_.write("> ");
-        promptShown_ = true;
-      }
       decoder_.feed(bytes, keys);
       escapeSince_.reset();
       if (decoder_.waiting()) escapeSince_ = WallClock::now();
@@ -110,13 +88,21 @@ std::vector<HostEvent> ReaderTerminal::waitForInput(WallTime deadline) {
     escapeSince_.reset();
   }
   typeOn(keyboard_, keys, events);
+  std::vector<HostEvent> forGame;
   for (const HostEvent& event : events) {
+    if (event.kind == HostEvent::Kind::ReadScreen || event.kind == HostEvent::Kind::ReadTimer) {
+      say(event.kind == HostEvent::Kind::ReadScreen ? reader_.wholeScreen() : reader_.timer());
+      terminal_.write("> ");
+      promptShown_ = true;
+      continue;
+    }
     if (event.kind == HostEvent::Kind::Key) {
       reader_.keyArrived();
       waitingForKey_ = false;
     }
+    forGame.push_back(event);
   }
-  return events;
+  return forGame;
 }
 
 void ReaderTerminal::suspend() { terminal_.suspend(); }

@@ -13,19 +13,12 @@
 
 namespace host {
 
-// The bytes a terminal sends for the reader's own keys: Ctrl+F11 reads the
-// whole screen again, Ctrl+F12 the countdown (keys the PC's keyboard never
-// had). They are taken out of `bytes`; what is left goes to the key decoder.
-struct ReaderKeys {
-  bool screen = false;
-  bool timer = false;
-};
-ReaderKeys takeReaderKeys(std::string& bytes);
-
 // The terminal for a player who reads it with a screen reader or a braille
 // display: no picture and no cursor movement, only the screen reader's lines
 // written one after the other, each on a line of its own, and "> " after
-// them while the game waits for the player. The keys are the terminal host's.
+// them while the game waits for the player. The keys are the terminal host's;
+// the reader's own (Ctrl+F11 the whole screen again, Ctrl+F12 the countdown,
+// host_keys.h) it answers itself.
 class ReaderTerminal : public DisplayAndInput {
  public:
   explicit ReaderTerminal(TerminalIo& terminal);

@@ -190,12 +190,14 @@ std::string frameUpdate(const TerminalFrame* before, const TerminalFrame& after,
       if (row != cursorRow || screenColumn != cursorColumn) out += moveTo(origin.row + row, screenColumn);
       if (!styleKnown || cell.foreground != foreground || cell.background != background ||
           cell.underline != underline) {
+        // The underline on its own: both colours in 24 bits are ten parameters,
+        // as many as mlterm takes in one sequence (it ignores a longer one).
+        if (!styleKnown || cell.underline != underline) out += cell.underline ? "\x1B[4m" : "\x1B[24m";
         std::string parameters;
         const auto add = [&parameters](const std::string& p) { parameters += (parameters.empty() ? "" : ";") + p; };
-        if (!styleKnown || cell.underline != underline) add(cell.underline ? "4" : "24");
         if (!styleKnown || cell.foreground != foreground) add(colourParameters(cell.foreground, true, depth));
         if (!styleKnown || cell.background != background) add(colourParameters(cell.background, false, depth));
-        out += "\x1B[" + parameters + "m";
+        if (!parameters.empty()) out += "\x1B[" + parameters + "m";
         foreground = cell.foreground;
         background = cell.background;
         underline = cell.underline;

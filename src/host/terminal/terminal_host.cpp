@@ -253,6 +253,10 @@ void TerminalHost::decode(std::string_view bytes, std::vector<HostEvent>& events
   std::vector<TerminalInput> keys;
   decoder_.feed(bytes, keys);
   if (decoder_.keyboardFlags()) terminal_.useKittyKeys();
+  if (!keyEventsLogged_ && decoder_.keyEvents()) {
+    logLine("terminal: its keys are reported going down and up (the kitty keyboard protocol)");
+    keyEventsLogged_ = true;
+  }
   escapeSince_ = decoder_.waiting() ? std::optional(WallClock::now()) : std::nullopt;
   typeOn(keyboard_, keys, events);
 }

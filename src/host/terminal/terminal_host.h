@@ -37,6 +37,8 @@ class TerminalHost : public DisplayAndInput {
   void present(pc::Machine& machine, bool blinkVisible, bool everything) override;
   std::vector<HostEvent> waitForInput(WallTime deadline) override;
   void suspend() override;
+  // The terminal's own cursor stands for the PC's, blinking as the terminal has it.
+  bool drawsCursorBlink() const override { return false; }
   // In the status line (when there is a row for it), in the terminal's title,
   // and on a screen that shows nothing (a display this PC has not got).
   void showNotice(const std::string& notice) override;
@@ -85,6 +87,7 @@ class TerminalHost : public DisplayAndInput {
   bool oneRowShortFits_ = false;  // the screen shows whole in 24 rows
   bool fitChanged_ = false;
   bool firstWait_ = true;
+  bool keyEventsLogged_ = false;
   std::optional<WallTime> escapeSince_;
 };
 

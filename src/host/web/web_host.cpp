@@ -2,14 +2,24 @@
 
 #include <algorithm>
 
+#include "host/disks.h"
+#include "host/host_keys.h"
 #include "host/render/screen_renderer.h"
 #include "pc/machine.h"
 
 namespace host {
 
+std::string WebHost::drivesOf(pc::Machine& machine) {
+  return "A: " + diskLabel(machine.dos().mounted('A')) + ", B: " + diskLabel(machine.dos().mounted('B'));
+}
+
 void WebHost::present(pc::Machine& machine, bool blinkVisible, bool everything) {
+  if (std::string drives = drivesOf(machine); drives != drives_) {
+    drives_ = std::move(drives);
+    page_.showDrives(drives_);
+  }
   RenderOptions options;
-  options.blinkVisible = blinkVisible;
+  options.blinkVisible = blinkVisible || steadyBlink_;
   options.monitor = monitor_;
   if (!watch_.changed(machine.shownAdapter(), options) && !everything) return;
   if (frame_.update(renders_.render(machine.shownAdapter(), options), everything)) page_.showFrame(frame_);
@@ -35,12 +45,31 @@ bool WebHost::key(std::string_view code, bool down, const pc::KeyLocks& locks) {
   keyboard_.followLocks(*place, locks);
   const bool repeat = keyboard_.held(*place);
   const auto word = keyboard_.press(*place);  // none for the host's keys, which the old keyboard lacked
-  if (webHostKey(*place) == WebHostKey::SwapDisks) {
-    if (!repeat) post({HostEvent::Kind::SwapDisks, 0});  // once however long it is held
-  } else if (word) {
-    post(keyEvent(*word));
+  // The host's keys (host_keys.h) act once however long they are held; full
+  // screen is the page's (a browser grants it only to the page's own handler).
+  switch (hostKeyOf({*place, keyboard_.shiftHeld(), keyboard_.ctrlHeld(), keyboard_.altHeld()})) {
+    case HostKey::SwapDisks:
+      if (!repeat) post({HostEvent::Kind::SwapDisks, 0});
+      break;
+    case HostKey::ReadScreen:
+      if (!repeat) post({HostEvent::Kind::ReadScreen, 0});
+      break;
+    case HostKey::ReadTimer:
+      if (!repeat) post({HostEvent::Kind::ReadTimer, 0});
+      break;
+    case HostKey::FullScreen:
+      break;
+    case HostKey::None:
+      if (word) post(keyEvent(*word));
+      break;
   }
   return true;
+}
+
+void WebHost::setSteadyBlink(bool steady) {
+  if (steady == steadyBlink_) return;
+  steadyBlink_ = steady;
+  post({HostEvent::Kind::Redraw, 0});
 }
 
 void WebHost::setMonitor(const MonitorColours& monitor) {

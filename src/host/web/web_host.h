@@ -23,6 +23,9 @@ class WebPage {
   virtual void sleep(int milliseconds) = 0;
   // Says in the page's status line what the player must be told beside the screen (empty: nothing now).
   virtual void showNotice(const std::string& /*notice*/) {}
+  // Says which disk is in which drive ("A: game disk, B: question disk"), at
+  // the first picture and after each swap.
+  virtual void showDrives(const std::string& /*drives*/) {}
 };
 
 // The game in a browser: the screen goes to the page's canvas when it changed,
@@ -48,8 +51,14 @@ class WebHost : public DisplayAndInput {
   // The monochrome monitor's colours changed: the screen is drawn again.
   void setMonitor(const MonitorColours& monitor);
   const MonitorColours& monitor() const { return monitor_; }
+  // For a player who asks for less motion: what blinks (a marker, the frame,
+  // the cursor) is shown steadily, as in the blink's visible phase, and the
+  // screen is not drawn again for the blink. The game is not told.
+  void setSteadyBlink(bool steady);
 
  private:
+  static std::string drivesOf(pc::Machine& machine);
+
   WebPage& page_;
   MonitorColours monitor_;
   ScreenWatch watch_;     // the canvas is sent a picture only when the screen changed
@@ -57,6 +66,8 @@ class WebHost : public DisplayAndInput {
   WebFrame frame_;
   std::vector<HostEvent> pending_;
   pc::XtKeyboard keyboard_;
+  bool steadyBlink_ = false;
+  std::string drives_;  // as the page was last told
 };
 
 }  // namespace host

@@ -48,8 +48,4 @@ std::optional<pc::KeyPlace> placeOfCode(std::string_view code) {
 
 pc::KeyLocks locksOfBits(int bits) { return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0}; }
 
-WebHostKey webHostKey(pc::KeyPlace place) {
-  return place == pc::place::kF12 ? WebHostKey::SwapDisks : WebHostKey::None;
-}
-
 }  // namespace host

@@ -16,8 +16,5 @@ std::optional<pc::KeyPlace> placeOfCode(std::string_view code);
 // The lock states as the page sends them: Caps Lock 1, Num Lock 2, Scroll Lock 4.
 pc::KeyLocks locksOfBits(int bits);
 
-// The page's own keys: F12 swaps the disks in A: and B: (F11, full screen, the page keeps).
-enum class WebHostKey : std::uint8_t { None, SwapDisks };
-WebHostKey webHostKey(pc::KeyPlace place);
 
 }  // namespace host

@@ -39,6 +39,9 @@ mergeInto(LibraryManager.library, {
   kwizzo_page_notice: function (text) {
     Module.kwizzoPage.notice(UTF8ToString(text));
   },
+  kwizzo_page_drives: function (text) {
+    Module.kwizzoPage.drives(UTF8ToString(text));
+  },
   kwizzo_page_reading: function (text, interrupt) {
     Module.kwizzoPage.reading(UTF8ToString(text), interrupt !== 0);
   },

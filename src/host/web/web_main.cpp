@@ -30,6 +30,7 @@ void kwizzo_page_sound_pause(int paused);
 void kwizzo_page_saved(const char* path, int saved);
 void kwizzo_page_ended(int programEnded, int status, const char* message);
 void kwizzo_page_notice(const char* text);
+void kwizzo_page_drives(const char* text);
 void kwizzo_page_making_disks(int making);
 void kwizzo_page_reading(const char* text, int interrupt);
 void kwizzo_page_screen_text(const char* text);
@@ -52,6 +53,7 @@ class JsPage : public host::WebPage {
   }
   void sleep(int milliseconds) override { kwizzo_page_sleep(milliseconds); }
   void showNotice(const std::string& notice) override { kwizzo_page_notice(notice.c_str()); }
+  void showDrives(const std::string& drives) override { kwizzo_page_drives(drives.c_str()); }
 
  private:
   std::vector<int> areas_;
@@ -161,6 +163,11 @@ EMSCRIPTEN_KEEPALIVE int kwizzo_web_set_monitor(const char* name) {
   if (!monitor || !gHost) return 0;
   gHost->setMonitor(host::monitorColours(*monitor));
   return 1;
+}
+
+// The player asks for less motion (1) or not (0): what blinks is shown steadily.
+EMSCRIPTEN_KEEPALIVE void kwizzo_web_set_steady_blink(int steady) {
+  if (gHost) gHost->setSteadyBlink(steady != 0);
 }
 
 // The monochrome monitor's normal (0) or bright (1) colour as 0xRRGGBB.

@@ -11,13 +11,4 @@ pc::KeyLocks locksOf(SDL_Keymod modifiers) {
   return {(modifiers & KMOD_CAPS) != 0, (modifiers & KMOD_NUM) != 0, false};
 }
 
-WindowHostKey windowHostKey(pc::KeyPlace place, bool altHeld) {
-  if (place == pc::place::kF11) return WindowHostKey::ToggleFullScreen;
-  if (place == pc::place::kF12) return WindowHostKey::SwapDisks;
-  if (altHeld && (place == pc::place::kEnter || place == pc::place::kKeypadEnter)) {
-    return WindowHostKey::ToggleFullScreen;
-  }
-  return WindowHostKey::None;
-}
-
 }  // namespace host

@@ -18,10 +18,5 @@ std::optional<pc::KeyPlace> placeOfScancode(SDL_Scancode scancode);
 // The lock states SDL reports with a key.
 pc::KeyLocks locksOf(SDL_Keymod modifiers);
 
-// The window's own keys, on keys the old keyboard did not have or on a
-// combination without a word: F11 and Alt+Enter switch full screen, F12 swaps
-// the disks in A: and B:.
-enum class WindowHostKey : std::uint8_t { None, ToggleFullScreen, SwapDisks };
-WindowHostKey windowHostKey(pc::KeyPlace place, bool altHeld);
 
 }  // namespace host

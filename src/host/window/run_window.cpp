@@ -17,6 +17,7 @@
 #include "host/render/monitor_colours.h"
 #include "host/window/stray_errors.h"
 #include "host/window/window_host.h"
+#include "host/window/window_taken_away.h"
 
 namespace host {
 
@@ -31,8 +32,8 @@ bool set(const char* name) {
 
 bool windowUsable() {
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;
-  sendStrayErrorsToLog();
   WindowHost::prepareSdl();
+  sendStrayErrorsToLog();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   SDL_Window* probe = WindowHost::videoShows() ? SDL_CreateWindow("Kwizzo", 0, 0, 1, 1, SDL_WINDOW_HIDDEN) : nullptr;
   if (probe == nullptr) {
@@ -60,7 +61,7 @@ std::string heldMessage(const std::string& why) {
 
 constexpr std::array kWindowOptions = {
     HostOption{"monitor", "COLOUR", "the monochrome monitor: green (default), amber or\nwhite", &checkMonitor},
-    HostOption{"speak", nullptr, "speak the screen's text through speech-dispatcher\n(for players with a screen reader)"},
+    HostOption{"speak", nullptr, "speak the screen's text through speech-dispatcher\n(for players with a screen reader; Ctrl+F11 says the\nscreen again, Ctrl+F12 the countdown)"},
 };
 
 // The window's part in a run: the sound device opens once the first picture
@@ -77,7 +78,9 @@ class WindowRun : public InteractiveHost {
       logLine("cannot speak: " + why);
     }
   }
-  ~WindowRun() override { SDL_Quit(); }
+  ~WindowRun() override {
+    if (!windowTakenAway()) SDL_Quit();  // which would close the window, gone with its server's connection
+  }
   WindowRun(const WindowRun&) = delete;
   WindowRun& operator=(const WindowRun&) = delete;
 
@@ -120,10 +123,12 @@ void showWindowStartError(const HostSettings& settings, const std::string& messa
   Image picture = Image::blank(720, 350);
   drawMessageBand(picture, heldMessage(message), monitorColours(monitor));
   window.hold(picture);
-  SDL_Quit();
+  window.close();
+  if (!windowTakenAway()) SDL_Quit();
 }
 
 int runWindowHost(const HostSettings& settings, const pc::MachineConfig& config) {
+  WindowHost::prepareSdl();
   sendStrayErrorsToLog();
   const Monitor monitor = monitorNamed(settings.get("monitor").value_or("green")).value_or(Monitor::Green);
   WindowRun run(monitorColours(monitor), settings.get("speak").has_value());

@@ -7,12 +7,14 @@
 #include <utility>
 
 #include "host/disks.h"
+#include "host/host_keys.h"
 #include "host/log.h"
 #include "host/render/changed_areas.h"
 #include "host/render/message_band.h"
 #include "host/render/screen_renderer.h"
 #include "host/window/window_icon.h"
 #include "host/window/window_size.h"
+#include "host/window/window_taken_away.h"
 
 namespace host {
 
@@ -41,6 +43,13 @@ void WindowHost::prepareSdl() {
   // needs no card, and without one the window opens in milliseconds and takes
   // little memory. A video driver without such pixels keeps SDL's texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL's video opens an input method for text, and Xlib's reads the
+  // desktop's table of compose sequences for it: half a megabyte of text,
+  // the largest part of the time before the first picture. The game takes
+  // keys by their place and never text: the table it reads is empty, unless
+  // the player named one. (Set before the program starts a thread of its own.)
+  if (std::getenv("XCOMPOSEFILE") == nullptr) ::setenv("XCOMPOSEFILE", "/dev/null", 0);
+  catchXErrors();
 }
 
 bool WindowHost::videoShows() {
@@ -73,6 +82,7 @@ bool WindowHost::open(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kWindowUnitWidth_px, kWindowUnitHeight_px);
+  endAsClosedWhenTakenAway(window_);
   // The game's badge rather than the desktop's generic icon; SDL copies the pixels.
   if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
           const_cast<std::uint8_t*>(kWindowIconRgb.data()), kWindowIconSize_px, kWindowIconSize_px, 24,
@@ -96,6 +106,11 @@ bool WindowHost::open(std::string& error) {
 
 void WindowHost::close() {
   if (window_ == nullptr) return;
+  if (windowTakenAway()) {
+    // SDL would wait for the server's word that the window is gone, for ever.
+    window_ = nullptr;
+    return;
+  }
   SDL_DestroyWindow(window_);
   window_ = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -208,10 +223,20 @@ bool WindowHost::show(const Image& image, bool everything) {
     updated = SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
   }
   // What did not reach the window is drawn whole the next time.
-  if (updated) {
+  if (!updated) {
+    shown_.reset();
+  } else if (whole) {
     shown_ = image;
   } else {
-    shown_.reset();
+    // Every pixel that differs is in an area: only they are copied.
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(image.width);
+    for (const PixelRect& area : areas) {
+      for (int y = area.y_px; y < area.y_px + area.height_px; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * rowBytes + 3 * static_cast<std::size_t>(area.x_px);
+        std::copy_n(image.rgb.begin() + static_cast<std::ptrdiff_t>(at), 3 * area.width_px,
+                    shown_->rgb.begin() + static_cast<std::ptrdiff_t>(at));
+      }
+    }
   }
   return updated;
 }
@@ -232,16 +257,19 @@ void WindowHost::handleKey(const SDL_KeyboardEvent& key, std::vector<HostEvent>&
     return;
   }
   keyboard_.followLocks(*place, locksOf(modifiers));
-  // The host's own keys act once however long they are held.
-  switch (windowHostKey(*place, keyboard_.altHeld())) {
-    case WindowHostKey::ToggleFullScreen:
-      if (key.repeat == 0) toggleFullScreen();
-      return;
-    case WindowHostKey::SwapDisks:
-      if (key.repeat == 0) events.push_back({HostEvent::Kind::SwapDisks, 0});
-      return;
-    case WindowHostKey::None:
-      break;
+  // The host's own keys (host_keys.h) act once however long they are held.
+  const HostKey hostKey =
+      hostKeyOf({*place, keyboard_.shiftHeld(), keyboard_.ctrlHeld(), keyboard_.altHeld()});
+  if (hostKey != HostKey::None) {
+    if (key.repeat != 0) return;
+    switch (hostKey) {
+      case HostKey::FullScreen: toggleFullScreen(); break;
+      case HostKey::SwapDisks: events.push_back({HostEvent::Kind::SwapDisks, 0}); break;
+      case HostKey::ReadScreen: events.push_back({HostEvent::Kind::ReadScreen, 0}); break;
+      case HostKey::ReadTimer: events.push_back({HostEvent::Kind::ReadTimer, 0}); break;
+      case HostKey::None: break;
+    }
+    return;
   }
   // With the desktop's own key (the Windows or Command key) held, the key is the desktop's.
   if ((modifiers & KMOD_GUI) != 0) return;
@@ -291,6 +319,9 @@ std::vector<HostEvent> WindowHost::waitForInput(WallTime deadline) {
     handle(event, events);
     while (SDL_PollEvent(&event) != 0) handle(event, events);
   }
+  // Its quit event, should the queue have been full.
+  const HostEvent quit{HostEvent::Kind::Quit, 0};
+  if (windowTakenAway() && std::find(events.begin(), events.end(), quit) == events.end()) events.push_back(quit);
   // Several reasons to draw everything again come as one.
   std::vector<HostEvent> merged;
   for (const HostEvent& e : events) {

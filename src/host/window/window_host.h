@@ -31,7 +31,8 @@ class WindowHost : public DisplayAndInput {
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
-  // How SDL is to run the window, before its video starts.
+  // How SDL is to run the window, before its video starts and before the
+  // program starts a thread (it sets a variable of the environment).
   static void prepareSdl();
   // Whether SDL's video, once started, shows a window to someone.
   static bool videoShows();
@@ -60,8 +61,8 @@ class WindowHost : public DisplayAndInput {
   // "Kwizzo - A: game disk, B: question disk": which disk is in which drive.
   static std::string titleFor(pc::Machine& machine);
   // What an event of the window means to the game: keys go to the PC's
-  // keyboard by their place (F11 and Alt+Enter change the window itself and
-  // give nothing).
+  // keyboard by their place; the host's keys (host_keys.h) give their events
+  // (F11 and Alt+Enter change the window itself and give nothing).
   void handle(const SDL_Event& event, std::vector<HostEvent>& events);
   bool fullScreen() const { return fullScreen_; }
   const pc::XtKeyboard& keyboard() const { return keyboard_; }

@@ -28,6 +28,24 @@
 
   let noticeShown = null;  // the status line's text while it shows the notice
 
+  // The page's own settings (Mute, the large text) in the browser's storage
+  // for this address. A browser that keeps no site data forgets them at the
+  // end of the visit; the page already says that storage is blocked.
+  function keptSetting(name) {
+    try {
+      return localStorage.getItem(name);
+    } catch (error) {
+      return null;
+    }
+  }
+  function keepSetting(name, value) {
+    try {
+      localStorage.setItem(name, value);
+    } catch (error) {
+      console.warn('kwizzo: the setting ' + name + ' cannot be kept: ' + error.message);
+    }
+  }
+
   function say(text) {
     status.textContent = text;
     if (text) console.log('kwizzo: ' + text);
@@ -156,10 +174,11 @@
     end: 0,  // the context's sample where the last source ends
     sleepTimer: 0,
   };
-  // What the tests and measurements read: the samples the game sent, the
+  // What the tests and measurements read: whether the game renders its sound,
+  // the samples it sent, the
   // batches played and their samples, those too late to play, how soon before
   // its time the latest batch came, the sleeps and wakes.
-  api.sound = { received: 0, batches: 0, samples: 0, lateSamples: 0, leastAheadMs: Infinity, sleeps: 0, wakes: 0 };
+  api.sound = { heard: false, received: 0, batches: 0, samples: 0, lateSamples: 0, leastAheadMs: Infinity, sleeps: 0, wakes: 0 };
 
   function startSound() {
     if (audio.context !== null) return;
@@ -187,8 +206,10 @@
     tellGameHeard();
   }
 
+  // Whether the game renders its sound: once the page has its context, and not with Mute on.
   function tellGameHeard() {
-    if (api.running) Module._kwizzo_web_sound(audio.context !== null && !audio.muted ? 1 : 0);
+    api.sound.heard = audio.context !== null && !audio.muted;
+    if (api.running) Module._kwizzo_web_sound(api.sound.heard ? 1 : 0);
   }
 
   // The audio clock's time (s) at a wall time (the page's clock, ms).
@@ -327,13 +348,17 @@
     if (audio.context !== null) sleepAudio();
   }
 
+  // Mute is the player's choice for every visit: kept beside the monitor's.
+  const kMuteSetting = 'kwizzo-mute';
   function setMuted(muted) {
     audio.muted = muted;
     $('mute').setAttribute('aria-pressed', String(muted));
     $('mute').textContent = muted ? 'Sound on' : 'Mute';
     if (muted) stopSound();
     tellGameHeard();
+    keepSetting(kMuteSetting, muted ? 'on' : 'off');
   }
+  setMuted(keptSetting(kMuteSetting) === 'on');
   $('mute').addEventListener('click', () => setMuted(!audio.muted));
 
   // ---- The disks: written back to the browser's storage at each fsync of a
@@ -740,15 +765,24 @@
     if (pointerUsed) focusScreen();
   }
 
+  // F11 alone is the page's full screen (a browser grants it only to the
+  // page's own handler); with Ctrl it is the screen reader's key for the whole
+  // screen again, which goes to the game's host keys like Ctrl+F12 (the
+  // countdown), and Shift+F11 takes the focus to the controls.
+  function isFullScreenKey(event) {
+    return event.code === 'F11' && !event.shiftKey && !event.ctrlKey && !event.altKey;
+  }
+
   document.addEventListener('keydown', (event) => {
     startSound();
-    if (event.code === 'F11' && !event.shiftKey) {
+    if (isFullScreenKey(event)) {
       event.preventDefault();
       toggleFullScreen();
       return;
     }
     if (event.target !== canvas) return;
-    if (event.code === 'F11') {
+    if (event.ctrlKey && (event.code === 'Pause' || event.code === 'ScrollLock') && !event.repeat) ctrlBreakPressed();
+    if (event.code === 'F11' && event.shiftKey) {
       event.preventDefault();
       $('controls').querySelector('button').focus();
       return;
@@ -770,17 +804,25 @@
   document.addEventListener('pointerdown', startSound);
 
   $('swap-disks').addEventListener('click', () => button(1));
-  $('ctrl-break').addEventListener('click', () => button(0));
+  $('ctrl-break').addEventListener('click', () => {
+    ctrlBreakPressed();
+    button(0);
+  });
   $('full-screen').addEventListener('click', toggleFullScreen);
   // A touch key acts when the finger comes down: a click would wait to see
-  // whether a second tap follows, and would lose quick taps on two keys.
+  // whether a second tap follows, and would lose quick taps on two keys. A
+  // key of two codes (Ctrl-End) is a chord: down in order, up the other way
+  // round, so that no Ctrl stays held for the next key.
   for (const key of document.querySelectorAll('#touch-keys button')) {
     key.addEventListener('pointerdown', (event) => {
       event.preventDefault();
       startSound();
-      sendKey(key.dataset.code, true, lastLocks);
-      sendKey(key.dataset.code, false, lastLocks);
+      pressTouchChord(key.dataset.code.split(' '));
     });
+  }
+  function pressTouchChord(codes) {
+    for (const code of codes) sendKey(code, true, lastLocks);
+    for (const code of [...codes].reverse()) sendKey(code, false, lastLocks);
   }
   function showTouchKeys(shown) {
     $('touch-keys').hidden = !shown;
@@ -815,6 +857,41 @@
     wake();
   });
 
+  // ---- Ctrl-Break: DOS ends the program at its next call to DOS, which the
+  // game makes when it next reads a key. At a prompt that is at once; a
+  // question's countdown (or a tune) makes no call until it is over, so the
+  // program goes on until then, as on the PC. The status line says so when
+  // the game goes back to waiting with the program still running.
+  const kBreakWaits = 'Ctrl-Break: DOS ends the program at its next call, which the game makes when the' +
+    ' countdown (or the tune) now running is over, as on the PC.';
+  let breakPressed = false;
+  function ctrlBreakPressed() {
+    breakPressed = api.running && api.ended === null;
+  }
+  function breakStillWaiting() {
+    if (!breakPressed) return;
+    breakPressed = false;
+    say(kBreakWaits);
+  }
+  function breakDone() {
+    breakPressed = false;
+    if (status.textContent === kBreakWaits) say('');
+  }
+
+  // ---- Less motion: for a player whose system asks for it, what blinks (a
+  // marker, the frame, the cursor) is a steady mark; the host draws it in the
+  // blink's visible phase and does not draw the screen again for the blink.
+  // Followed from the game's first wait on, and whenever the setting changes.
+  const lessMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
+  let steadyBlinkSent = null;
+  function followLessMotion() {
+    if (lessMotion === null || !api.running || api.stopped || lessMotion.matches === steadyBlinkSent) return;
+    steadyBlinkSent = lessMotion.matches;
+    Module._kwizzo_web_set_steady_blink(steadyBlinkSent ? 1 : 0);
+    wake();
+  }
+  if (lessMotion !== null) lessMotion.addEventListener('change', followLessMotion);
+
   // ---- What the game calls (web_library.js).
   const kwizzoPage = {
     sleep(milliseconds, wakeUp) {
@@ -824,6 +901,7 @@
         tellGameHeard();  // a context made before the game ran
       }
       soundBeforeSleep(milliseconds);
+      breakStillWaiting();
       const done = () => {
         clearTimeout(sleepTimer);
         if (sleeper === done) sleeper = null;
@@ -834,6 +912,7 @@
         if (sleeper === done) sleeper = null;
         if (!api.stopped) wakeUp();
       }, milliseconds);
+      followLessMotion();
     },
     whenDisksHeld,
     writeStarting,
@@ -861,6 +940,10 @@
     soundPause(paused) {
       if (paused) stopSound();
     },
+    // Which disk is in which drive, beside the swap button.
+    drives(text) {
+      $('drives').textContent = text;
+    },
     // What the screen does not say (a disk error's prompt), until it is over.
     notice(text) {
       api.notice = text;
@@ -878,6 +961,7 @@
     },
     ended(programEnded, exitStatus, message) {
       api.ended = { programEnded, status: exitStatus, message };
+      breakDone();
       const ending = exitStatus === 0 ? 'The program has ended.' : 'The program has ended (status ' + exitStatus + ').';
       $('ended-text').textContent = !message ? ending
         : programEnded ? ending + ' ' + message.charAt(0).toUpperCase() + message.slice(1) + '.'
