@@ -982,13 +982,17 @@
       api.readings += 1;
     },
     // The whole screen as text, row by row, for a screen reader to walk.
+    // Only the rows that changed are written (a countdown changes one row
+    // ten times a second): the rest of the copy is left as it is.
     screenText(text) {
       const copy = $('screen-text');
-      copy.replaceChildren(...text.split('\n').filter((l) => l !== '').map((line) => {
-        const row = document.createElement('p');
-        row.textContent = line;
-        return row;
-      }));
+      const lines = text.split('\n').filter((l) => l !== '');
+      while (copy.childElementCount > lines.length) copy.lastElementChild.remove();
+      while (copy.childElementCount < lines.length) copy.append(document.createElement('p'));
+      lines.forEach((line, i) => {
+        const row = copy.children[i];
+        if (row.textContent !== line) row.textContent = line;
+      });
     },
     storageFailed(message) {
       disksKept = false;
