@@ -1,8 +1,9 @@
 // The window host measured on an Xvfb server of its own: the CPU it uses and
 // the memory it holds while the game waits at the title, without a sound
 // device and with one (SDL's disk driver, which plays in real time into a
-// file), the time from the start of the program to its first picture in the
-// window, and the time to present a frame.
+// file, and ALSA's null device through SDL's ALSA driver), the time from the
+// start of the program to its first picture in the window, and the time to
+// present a frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,13 +28,14 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-enum class Sound { NoDevice, DeviceSoundOff, DeviceSoundOn };
+enum class Sound { NoDevice, DeviceSoundOff, DeviceSoundOn, AlsaDeviceSoundOff };
 
 const char* labelOf(Sound sound) {
   switch (sound) {
     case Sound::NoDevice: return "no sound device";
     case Sound::DeviceSoundOff: return "sound device, sound off";
     case Sound::DeviceSoundOn: return "sound device, after the title's music";
+    case Sound::AlsaDeviceSoundOff: return "ALSA's null device, sound off";
   }
   return "";
 }
@@ -46,6 +48,9 @@ kt::Spawned startGame(const kt::XDisplay& display, const bench::Disks& disks, So
   std::vector<std::string> environment = display.environment();
   if (sound == Sound::NoDevice) {
     environment.emplace_back("SDL_AUDIODRIVER=kwizzo_no_driver");
+  } else if (sound == Sound::AlsaDeviceSoundOff) {
+    environment.emplace_back("SDL_AUDIODRIVER=alsa");
+    environment.emplace_back("AUDIODEV=null");
   } else {
     environment.emplace_back("SDL_AUDIODRIVER=disk");
     environment.emplace_back("SDL_DISKAUDIOFILE=/dev/null");
@@ -219,6 +224,6 @@ void BM_WindowPresent(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WindowWaitingAtTheTitle)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_WindowWaitingAtTheTitle)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_WindowStartToFirstFrame)->Iterations(15)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_WindowPresent)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();

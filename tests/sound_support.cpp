@@ -96,14 +96,14 @@ std::vector<std::int16_t> titleWav(const Disks& disks, const std::string& keys) 
   return samplesIn(wav, 44);
 }
 
-int sdlAudioThreads(int pid) {
+int sdlSoundThreads(int pid) {
   int count = 0;
   std::error_code error;
   const fs::path tasks = pid == 0 ? fs::path("/proc/self/task") : fs::path("/proc") / std::to_string(pid) / "task";
   for (const auto& task : fs::directory_iterator(tasks, error)) {
     std::ifstream comm(task.path() / "comm");  // none when the thread has just ended
     std::string name;
-    if (std::getline(comm, name) && name.rfind("SDLAudioP", 0) == 0) ++count;
+    if (std::getline(comm, name) && (name.rfind("SDLAudio", 0) == 0 || name.rfind("SDLHotplug", 0) == 0)) ++count;
   }
   return count;
 }

@@ -53,9 +53,9 @@ Sounds soundsOf(const std::vector<std::int16_t>& samples);
 // disks, and what the keys (xdotool's names, one a line) play after it.
 std::vector<std::int16_t> titleWav(const Disks& disks, const std::string& keys = "");
 
-// The threads of a process (this one when 0) that SDL runs a sound device on
-// ("SDLAudioP1", ...).
-int sdlAudioThreads(int pid = 0);
+// The threads of a process (this one when 0) that SDL's sound runs: a
+// device's ("SDLAudioP1", ...) and a driver's ("SDLHotplugALSA").
+int sdlSoundThreads(int pid = 0);
 
 // Where what the card played differs from the reference (empty when nothing):
 // every sound after the first (which the card, opening meanwhile, may have

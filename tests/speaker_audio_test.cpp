@@ -254,46 +254,64 @@ bool waitFor(Condition condition) {
   return condition();
 }
 
-// Through SDL's disk driver, a real device: a short tone plays, and after
-// the silence that follows it the device is closed and SDL's thread for it
-// has ended (a paused device's thread would go on waking to play silence);
-// the next tone opens the device again and is heard sample for sample as the
-// timeline gives it.
+// Through real devices of SDL's: a short tone plays, and after the silence
+// that follows it the device is closed and SDL's audio let go, and no thread
+// of SDL's sound is left (a paused device's thread would go on waking to play
+// silence, and SDL's ALSA looks for new cards ten times a second); the next
+// tone opens them again. Through the disk driver, whose file the test reads,
+// each tone is heard sample for sample as the timeline gives it.
 TEST(SpeakerAudio, AfterASilenceNoThreadOfSdlsRunsUntilTheNextTone) {
-  const kt::TempDir dir;
-  const kt::CardRecorder card(dir.path() / "card.raw");
-  ASSERT_TRUE(card.ready());
-  const Variable driver("SDL_AUDIODRIVER", "disk");
-  const Variable file("SDL_DISKAUDIOFILE", (dir.path() / "card.raw").string());
-  SpeakerAudio audio;
-  std::string error;
-  ASSERT_TRUE(audio.open(error)) << error;
-  const WallTime origin = host::WallClock::now();
-  audio.clockOrigin(origin);
-  const auto gameTime = [&] {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(host::WallClock::now() - origin).count();
+  struct Driver {
+    const char* name;
+    const char* device;  // AUDIODEV
+    int threads;         // while the device is open
   };
-  std::vector<pc::SpeakerChange> changes;
-  const auto tone = [&] {
-    const pc::Nanoseconds at = gameTime();
-    for (const pc::SpeakerChange& change :
-         {pc::SpeakerChange{at, 1193182 / 440, 3}, pc::SpeakerChange{at + 30 * kMs, 1193182 / 440, 0}}) {
-      changes.push_back(change);
-      audio.change(change);
+  for (const Driver& d : {Driver{"disk", "", 1}, Driver{"alsa", "null", 2}}) {
+    SCOPED_TRACE(d.name);
+    const kt::TempDir dir;
+    const kt::CardRecorder card(dir.path() / "card.raw");
+    ASSERT_TRUE(card.ready());
+    const bool recorded = std::string(d.name) == "disk";
+    const Variable driver("SDL_AUDIODRIVER", d.name);
+    const Variable file("SDL_DISKAUDIOFILE", (dir.path() / "card.raw").string());
+    const Variable device("AUDIODEV", d.device);
+    SpeakerAudio audio;
+    std::string error;
+    ASSERT_TRUE(audio.open(error)) << error;
+    const WallTime origin = host::WallClock::now();
+    audio.clockOrigin(origin);
+    const auto gameTime = [&] {
+      return std::chrono::duration_cast<std::chrono::nanoseconds>(host::WallClock::now() - origin).count();
+    };
+    std::vector<pc::SpeakerChange> changes;
+    const auto tone = [&] {
+      const pc::Nanoseconds at = gameTime();
+      for (const pc::SpeakerChange& change :
+           {pc::SpeakerChange{at, 1193182 / 440, 3}, pc::SpeakerChange{at + 30 * kMs, 1193182 / 440, 0}}) {
+        changes.push_back(change);
+        audio.change(change);
+      }
+    };
+    const auto heard = [&] { return recorded ? kt::soundsOf(card.samples()).size() : 0u; };
+    EXPECT_TRUE(waitFor([&] { return kt::sdlSoundThreads() == d.threads; })) << "open to know there is a device";
+    tone();
+    if (recorded) {
+      EXPECT_TRUE(waitFor([&] { return heard() == 1; })) << "the first tone";
     }
-  };
-  const auto heard = [&] { return kt::soundsOf(card.samples()).size(); };
-  EXPECT_TRUE(waitFor([&] { return kt::sdlAudioThreads() == 1; })) << "open to know there is a device";
-  tone();
-  EXPECT_TRUE(waitFor([&] { return heard() == 1; })) << "the first tone";
-  EXPECT_TRUE(waitFor([&] { return kt::sdlAudioThreads() == 0; })) << "closed in the silence after it";
-  EXPECT_TRUE(audio.closedForSilence());
-  tone();
-  EXPECT_TRUE(waitFor([&] { return heard() == 2; })) << "the next tone, through the device opened again";
-  EXPECT_TRUE(waitFor([&] { return kt::sdlAudioThreads() == 0; })) << "closed again after it";
-  audio.close();
-  EXPECT_EQ(kt::sdlAudioThreads(), 0);
-  EXPECT_EQ(kt::soundDifferences(renderedOnVirtualTime(changes, gameTime()), card.samples()), "");
+    EXPECT_TRUE(waitFor([&] { return kt::sdlSoundThreads() == 0; })) << "let go in the silence after it";
+    EXPECT_TRUE(audio.closedForSilence());
+    tone();
+    EXPECT_TRUE(waitFor([&] { return kt::sdlSoundThreads() == d.threads; })) << "opened again by the next tone";
+    if (recorded) {
+      EXPECT_TRUE(waitFor([&] { return heard() == 2; })) << "the next tone, heard";
+    }
+    EXPECT_TRUE(waitFor([&] { return kt::sdlSoundThreads() == 0; })) << "let go again after it";
+    audio.close();
+    EXPECT_EQ(kt::sdlSoundThreads(), 0);
+    if (recorded) {
+      EXPECT_EQ(kt::soundDifferences(renderedOnVirtualTime(changes, gameTime()), card.samples()), "");
+    }
+  }
 }
 
 }  // namespace

@@ -426,8 +426,8 @@ TEST(WindowHost, TheSoundCardGetsTheScriptHostsWavSampleForSample) {
   // The card plays in real time: wait until it has played the title's last
   // sound and the silence after it, and until the device is closed.
   for (int i = 0; i < 300 && !kt::playedThrough(title, card.samples()); ++i) std::this_thread::sleep_for(100ms);
-  for (int i = 0; i < 500 && kt::sdlAudioThreads(game.game->pid()) > 0; ++i) std::this_thread::sleep_for(20ms);
-  ASSERT_EQ(kt::sdlAudioThreads(game.game->pid()), 0) << "the device is closed in the silence";
+  for (int i = 0; i < 500 && kt::sdlSoundThreads(game.game->pid()) > 0; ++i) std::this_thread::sleep_for(20ms);
+  ASSERT_EQ(kt::sdlSoundThreads(game.game->pid()), 0) << "the device is closed in the silence";
   display.type(game.window, "x");
   for (int i = 0; i < 100 && !kt::playedThrough(reference, card.samples()); ++i) std::this_thread::sleep_for(100ms);
   display.requestClose(game.window);

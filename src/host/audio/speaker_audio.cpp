@@ -150,6 +150,7 @@ void SpeakerAudio::closeDevice(std::uint32_t device) {
 }
 
 void SpeakerAudio::keepDevice() {
+  const Sdl& s = sdl();
   std::unique_lock lock(mutex_);
   while (true) {
     deviceChange_.wait(lock, [this] { return stopping_ || deviceWanted() != (device_ != 0); });
@@ -157,13 +158,28 @@ void SpeakerAudio::keepDevice() {
     const std::uint32_t device = device_;
     lock.unlock();
     std::string error;
-    const std::uint32_t opened = device == 0 ? openDevice(error) : 0;
-    if (device != 0) closeDevice(device);
+    std::uint32_t opened = 0;
+    if (device != 0) {
+      closeDevice(device);
+    } else if (audioStarted_ || s.initSubSystem(SDL_INIT_AUDIO) == 0) {
+      audioStarted_ = true;
+      opened = openDevice(error);
+    } else {
+      error = s.getError();
+    }
     lock.lock();
     device_ = opened;
     if (device == 0 && opened == 0) {
       failed_ = true;
       logLine("the audio device cannot be opened again (" + error + "): the game runs silent");
+    }
+    if (device != 0 && !deviceWanted() && !stopping_) {
+      // Still silent: SDL's audio is let go too, for a sound system may keep
+      // threads of its own (SDL's ALSA looks for new cards ten times a second).
+      lock.unlock();
+      s.quitSubSystem(SDL_INIT_AUDIO);
+      audioStarted_ = false;
+      lock.lock();
     }
   }
   lock.unlock();

@@ -24,10 +24,11 @@ namespace host {
 // large enough that every change is known before its sample is asked for. The
 // offset is set again only when the device and the game's clock part by more
 // than the device's own jitter (a stop from outside, a device that ran slow).
-// Once the speaker has been silent a while the device is closed, so that
-// nothing of the sound system runs while the game waits (a paused SDL device
-// still wakes its thread a hundred times a second to play silence); the next
-// change opens it again, on a thread of its own, within the latency.
+// Once the speaker has been silent a while the device is closed and SDL's
+// audio let go, so that nothing of the sound system runs while the game waits
+// (a paused SDL device still wakes its thread a hundred times a second to play
+// silence); the next change opens them again, on a thread of their own,
+// within the latency.
 class SpeakerAudio : public SpeakerSink {
  public:
   // 10 ms: a whole number of milliseconds, so that a device that paces itself
@@ -103,7 +104,7 @@ class SpeakerAudio : public SpeakerSink {
   bool failed_ = false;                   // the device could not be opened again: silent from then on
   SpeakerRenderer renderer_;
   std::vector<std::int16_t> rendered_;
-  bool audioStarted_ = false;  // SDL's audio subsystem
+  bool audioStarted_ = false;  // SDL's audio subsystem: the keeper's, once it runs
   std::uint32_t device_ = 0;   // SDL's device, 0 while closed
   std::condition_variable deviceChange_;
   bool stopping_ = false;
