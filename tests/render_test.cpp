@@ -209,9 +209,9 @@ TEST(SharpScaler, OneScreenPixelReachesOnlyTheWindowPixelsAroundIt) {
   EXPECT_EQ(scaler.reach({10, 10, 0, 5}), host::PixelRect{});
 }
 
-// Rows are compared eight bytes at a time: a change in any one channel of
-// any column is found, also in a pixel whose bytes two words share and in
-// the short word at the end of a row.
+// Rows are compared in runs of pixels: a change in any one channel of any
+// column is found, also at the edges of a run and in the short run at the
+// end of a row.
 TEST(ChangedAreas, AChangeInAnyOneChannelOfAnyColumnIsFound) {
   for (const int width : {720, 723}) {
     const host::Image blank = host::Image::blank(width, 14);

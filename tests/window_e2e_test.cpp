@@ -22,7 +22,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kScreenLimit = 15s;
+// Bounds on waits for events, far above what they take, for a machine loaded
+// by the whole suite running side by side.
+constexpr auto kScreenLimit = 30s;
+constexpr auto kEndLimit = 30s;
 
 // Every file on the disks, by name.
 std::map<std::string, std::string> filesOf(const kt::Disks& disks) {
@@ -55,7 +58,7 @@ struct WindowGame {
     std::vector<std::string> env = display.environment();
     env.insert(env.end(), environment.begin(), environment.end());
     game.emplace(arguments, env, log);
-    window = display.findWindow("Kwizzo", 10s);
+    window = display.findWindow("Kwizzo", kScreenLimit);
   }
   // For a failure's message: whether the game still runs, and what it printed.
   std::string output() {
@@ -129,7 +132,7 @@ TEST_P(WindowGameTest, AFirstRunAndAQuestionShowWhatTheScriptHostShows) {
   const auto before = filesOf(disks);
   EXPECT_EQ(before, filesOf(scripted)) << "every file as the script host left it";
   display.type(game.window, "ctrl+Pause");
-  EXPECT_EQ(game.game->wait(10s), 1) << game.output();
+  EXPECT_EQ(game.game->wait(kEndLimit), 1) << game.output();
   EXPECT_EQ(filesOf(disks), before) << "Ctrl-Break saves nothing";
 }
 
@@ -282,7 +285,7 @@ TEST_P(WindowEndTest, EndsTheProgramWithStatusOneAndChangesNoFile) {
   } else {
     display.type(game.window, way);
   }
-  EXPECT_EQ(game.game->wait(10s), 1) << way << ": " << game.output();
+  EXPECT_EQ(game.game->wait(kEndLimit), 1) << way << ": " << game.output();
   EXPECT_EQ(filesOf(disks), before) << way;
   if (!takenAway) return;
   const std::string errors = kt::readFile(game.log);
@@ -362,7 +365,7 @@ TEST(WindowHost, AFatalErrorStaysOnTheWindowWithWhyUntilAKey) {
   EXPECT_EQ(game.game->wait(0ms), std::nullopt) << "the window waits for the player";
   EXPECT_NE(display.findWindow("Kwizzo", 0ms), 0u) << game.output();
   display.type(game.window, "space");
-  EXPECT_EQ(game.game->wait(10s), 3) << game.output() << "\nthe log:\n" << kt::readFile(log);
+  EXPECT_EQ(game.game->wait(kEndLimit), 3) << game.output() << "\nthe log:\n" << kt::readFile(log);
   const std::string errors = kt::readFile(game.log);
   EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
   EXPECT_NE(kt::readFile(log).find("standard error: ALSA lib"), std::string::npos) << kt::readFile(log);
@@ -392,12 +395,15 @@ TEST(WindowHost, ASecondCopyOnTheSameDisksSaysSoInAWindow) {
     return window.rgbAt(drawn.x + (2 * x + 1) * drawn.width / 1440, drawn.y + (2 * y + 1) * drawn.height / 700);
   };
   const std::uint32_t bright = host::monitorColours(host::Monitor::Green).bright;
-  for (int i = 0; i < 250 && shows(4, 349) != bright; ++i) std::this_thread::sleep_for(20ms);
+  for (const auto end = std::chrono::steady_clock::now() + kScreenLimit;
+       shows(4, 349) != bright && std::chrono::steady_clock::now() < end;) {
+    std::this_thread::sleep_for(20ms);
+  }
   EXPECT_EQ(shows(4, 349), bright) << "the band";
   EXPECT_EQ(shows(4, 4), 0u) << "the empty screen above it";
   EXPECT_EQ(game.game->wait(0ms), std::nullopt) << "the window waits for the player";
   display.requestClose(game.window);
-  EXPECT_EQ(game.game->wait(10s), host::kUsageError) << game.output();
+  EXPECT_EQ(game.game->wait(kEndLimit), host::kUsageError) << game.output();
   EXPECT_EQ(filesOf(disks), before);
 }
 
@@ -431,7 +437,7 @@ TEST(WindowHost, TheSoundCardGetsTheScriptHostsWavSampleForSample) {
   display.type(game.window, "x");
   for (int i = 0; i < 100 && !kt::playedThrough(reference, card.samples()); ++i) std::this_thread::sleep_for(100ms);
   display.requestClose(game.window);
-  ASSERT_EQ(game.game->wait(10s), 1) << game.output();
+  ASSERT_EQ(game.game->wait(kEndLimit), 1) << game.output();
   const std::vector<std::int16_t> heard = card.samples();
   ASSERT_EQ(kt::soundsOf(heard).size(), kt::soundsOf(reference).size()) << "the title's sounds and the key's";
   EXPECT_EQ(kt::soundDifferences(title, {heard.begin(), heard.begin() + kt::soundsOf(heard).back().first}), "");

@@ -23,6 +23,11 @@ const char* readingKindName(Reading::Kind kind) {
   return "screen";
 }
 
+std::vector<std::string> spokenLines(const Reading& reading) {
+  if (reading.kind == Reading::Kind::Timer && reading.lines.empty()) return {"No countdown on the screen."};
+  return reading.lines;
+}
+
 void ScreenReader::see(const std::vector<std::string>& rows, pc::Nanoseconds now) {
   if (rows_.size() < rows.size()) rows_.resize(rows.size());
   for (std::size_t i = 0; i < rows_.size(); ++i) {

@@ -24,6 +24,10 @@ struct Reading {
 
 const char* readingKindName(Reading::Kind kind);
 
+// The lines said for a reading, the same in every host: a countdown asked for
+// while none is on the screen is said to be missing rather than said as nothing.
+std::vector<std::string> spokenLines(const Reading& reading);
+
 // Turns the changes of a screen into what a screen reader should say. It is
 // shown the screen's rows (`screenRows`) whenever they may have changed, on
 // the machine's time, and says something only once the screen has settled:

@@ -34,8 +34,7 @@ void SpeakingDisplay::look(pc::Machine& machine, bool awaitingKey) {
 
 void SpeakingDisplay::say(const Reading& reading, bool asked) {
   std::string text;
-  for (const std::string& line : reading.lines) text += line + "\n";
-  if (reading.kind == Reading::Kind::Timer && reading.lines.empty()) text = "No countdown on the screen.\n";
+  for (const std::string& line : spokenLines(reading)) text += line + "\n";
   // What the player asked for is said at once, as is a new screen.
   say_(text, asked || reading.kind == Reading::Kind::Screen);
 }

@@ -6,11 +6,18 @@
 
 namespace host {
 
+namespace {
+
+constexpr std::size_t kRunPixels = 32;
+
+}  // namespace
+
 std::vector<PixelRect> changedAreas(const Image& before, const Image& after, int bandHeight_px, int gap_px) {
   std::vector<PixelRect> areas;
   if (before.width != after.width || before.height != after.height || bandHeight_px <= 0) return areas;
-  const std::size_t rowBytes = 3 * static_cast<std::size_t>(after.width);
-  std::vector<std::uint8_t> changed(static_cast<std::size_t>(after.width));
+  const auto width = static_cast<std::size_t>(after.width);
+  const std::size_t rowBytes = 3 * width;
+  std::vector<std::uint8_t> changed(width);
   for (int top = 0; top < after.height; top += bandHeight_px) {
     const int bottom = std::min(after.height, top + bandHeight_px);
     bool any = false;
@@ -20,17 +27,11 @@ std::vector<PixelRect> changedAreas(const Image& before, const Image& after, int
       const std::uint8_t* b = after.rgb.data() + static_cast<std::size_t>(y) * rowBytes;
       if (std::memcmp(a, b, rowBytes) == 0) continue;
       any = true;
-      // Eight bytes at a time; only the pixels of a word that differs are looked at one by one.
-      for (std::size_t word = 0; word < rowBytes; word += 8) {
-        if (word + 8 <= rowBytes) {
-          std::uint64_t wordA = 0;
-          std::uint64_t wordB = 0;
-          std::memcpy(&wordA, a + word, 8);
-          std::memcpy(&wordB, b + word, 8);
-          if (wordA == wordB) continue;
-        }
-        const std::size_t last = std::min(static_cast<std::size_t>(after.width), (word + 8 + 2) / 3);
-        for (std::size_t x = word / 3; x < last; ++x) {
+      // In runs of pixels: only those of a run that differs are looked at one by one.
+      for (std::size_t first = 0; first < width; first += kRunPixels) {
+        const std::size_t count = std::min(kRunPixels, width - first);
+        if (std::memcmp(a + 3 * first, b + 3 * first, 3 * count) == 0) continue;
+        for (std::size_t x = first; x < first + count; ++x) {
           if (a[3 * x] != b[3 * x] || a[3 * x + 1] != b[3 * x + 1] || a[3 * x + 2] != b[3 * x + 2]) changed[x] = 1;
         }
       }

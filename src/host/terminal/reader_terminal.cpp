@@ -25,8 +25,7 @@ ReaderTerminal::ReaderTerminal(TerminalIo& terminal) : terminal_(terminal) {}
 void ReaderTerminal::say(const Reading& reading) {
   std::string out = promptShown_ ? "\r\n" : "";
   promptShown_ = false;
-  for (const std::string& line : reading.lines) out += line + "\r\n";
-  if (reading.kind == Reading::Kind::Timer && reading.lines.empty()) out += "(no countdown on the screen)\r\n";
+  for (const std::string& line : spokenLines(reading)) out += line + "\r\n";
   terminal_.write(out);
 }
 
