@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "host/web/web_host.h"
 #include "host/render/monitor_colours.h"
 #include "host/render/screen_renderer.h"
+#include "host/audio/speaker_renderer.h"
 #include "host/web/web_speaker.h"
 #include "pc/machine.h"
 
@@ -243,54 +246,143 @@ TEST_F(WebHostTest, WaitsSleepUntilTheDeadlineUnlessInputIsThere) {
   EXPECT_TRUE(host_.waitForInput(host::WallClock::now()).empty()) << "each event is handed over once";
 }
 
-TEST(WebTone, SoundsWhileTheSpeakerFollowsTheTimerAtAPitchOneHears) {
-  struct Case {
-    std::uint32_t divisor;
-    std::uint8_t gates;
-    bool audible;
+// The page's side of the speaker: every sample it was sent, by its index.
+class FakeSound : public host::WebSound {
+ public:
+  void play(std::int64_t first, const std::int16_t* samples, std::size_t count) override {
+    EXPECT_TRUE(std::any_of(samples, samples + count, [](std::int16_t s) { return s != 0; })) << "never only silence";
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto [at, fresh] = heard.emplace(first + static_cast<std::int64_t>(i), samples[i]);
+      EXPECT_TRUE(fresh) << "sample " << at->first << " sent twice";
+    }
+    ++sends;
+  }
+  void origin(double wallMs) override { origins.push_back(wallMs); }
+  void pause(bool paused) override { pauses.push_back(paused); }
+
+  std::map<std::int64_t, std::int16_t> heard;
+  int sends = 0;
+  std::vector<double> origins;
+  std::vector<bool> pauses;
+};
+
+// A stretch of the speaker: a tune's notes with rests, the 32 kHz silent
+// tick, and a burst of random pitches 0.2 ms apart.
+std::vector<pc::SpeakerChange> speakerTimeline() {
+  std::vector<pc::SpeakerChange> changes;
+  pc::Nanoseconds at = 3 * pc::kMillisecond + 123;
+  const auto add = [&](pc::Nanoseconds after, std::uint32_t divisor, std::uint8_t gates) {
+    at += after;
+    changes.push_back({at, divisor, gates});
   };
-  const Case cases[] = {
-      {1193, 3, true},   // 1000 Hz
-      {1193, 1, false},  // the timer runs, the speaker does not follow it
-      {1193, 2, false},  // the speaker's data bit alone
-      {1193, 0, false},
-      {60, 3, true},     // 19886 Hz
-      {37, 3, false},    // the 32 kHz silent tick
-      {0, 3, true},      // 0 counts as 65536: 18.2 Hz
-  };
-  for (const Case& c : cases) {
-    const host::WebTone tone = host::webTone({0, c.divisor, c.gates});
-    EXPECT_EQ(tone.audible, c.audible) << c.divisor << " " << int(c.gates);
-    EXPECT_NEAR(tone.frequencyHz, 1193182.0 / (c.divisor == 0 ? 65536 : c.divisor), 1e-6);
+  add(0, 1193182 / 440, 3);
+  add(57 * pc::kMillisecond + 17, 0, 0);             // a rest
+  add(40 * pc::kMillisecond, 1193182 / 523, 3);
+  add(31 * pc::kMillisecond + 400, 37, 3);           // the silent tick
+  add(46 * pc::kMillisecond, 37, 0);
+  add(20 * pc::kMillisecond + 999, 1193182 / 4096, 3);
+  std::uint16_t random = 0;
+  for (int step = 0; step < 256; ++step) {
+    random = static_cast<std::uint16_t>(random + 0x9248);
+    random = static_cast<std::uint16_t>(random >> 3 | random << 13);
+    const std::uint32_t hz = 256 + (3840u * random >> 16);
+    add(200 * pc::kMicrosecond + step % 7, 1193182 / hz, 3);
+  }
+  add(199 * pc::kMicrosecond, 1193182 / 4096, 0);
+  add(30 * pc::kMillisecond, 1193182 / 300, 3);
+  add(12 * pc::kMillisecond + 5, 1193182 / 300, 0);
+  return changes;
+}
+
+// The script host's WAV of the timeline: rendered in one go.
+std::vector<std::int16_t> wavOf(const std::vector<pc::SpeakerChange>& changes, pc::Nanoseconds until) {
+  host::SpeakerRenderer renderer;
+  std::vector<std::int16_t> samples;
+  for (const pc::SpeakerChange& change : changes) renderer.change(change, samples);
+  renderer.renderUntil(until, samples);
+  return samples;
+}
+
+// Plays the timeline to the speaker as the game does: each change when the
+// game gets to it, the time it reached every `step` between them.
+void playTimeline(host::WebSpeaker& speaker, const std::vector<pc::SpeakerChange>& changes, pc::Nanoseconds until,
+                  pc::Nanoseconds step, const std::function<void(pc::Nanoseconds)>& at = {}) {
+  std::size_t next = 0;
+  for (pc::Nanoseconds t = 0;; t = std::min(until, t + step)) {
+    while (next < changes.size() && changes[next].at <= t) speaker.change(changes[next++]);
+    speaker.reached(t);
+    if (at) at(t);
+    if (t == until) break;
   }
 }
 
-TEST(WebSpeaker, HandsEachChangeOfTheToneToThePageAtItsWallTime) {
-  struct Played {
-    double wallMs;
-    host::WebTone tone;
-  };
-  std::vector<Played> played;
-  const host::WallTime origin = host::WallTime{} + 5000h;
-  host::WebSpeaker speaker([&](double wallMs, const host::WebTone& tone) { played.push_back({wallMs, tone}); },
-                           [&](pc::Nanoseconds t) { return origin + std::chrono::nanoseconds(t); });
-  speaker.change({250 * pc::kMillisecond, 1193, 3});
-  speaker.change({260 * pc::kMillisecond, 1193, 3});  // the same tone again: nothing new
-  speaker.change({300 * pc::kMillisecond, 1193, 0});
-  ASSERT_EQ(played.size(), 2u);
-  const double originMs = host::WebSpeaker::wallMs(origin);
-  EXPECT_DOUBLE_EQ(played[0].wallMs, originMs + 250.0);
-  EXPECT_TRUE(played[0].tone.audible);
-  EXPECT_DOUBLE_EQ(played[1].wallMs, originMs + 300.0);
-  EXPECT_FALSE(played[1].tone.audible);
+// The page's samples are the WAV's: every sample that sounds is sent, with
+// the WAV's value, and every one not sent is silent in the WAV.
+void expectTheWav(const FakeSound& sound, const std::vector<std::int16_t>& wav, std::int64_t from = 0) {
+  int sounding = 0;
+  for (std::size_t i = static_cast<std::size_t>(from); i < wav.size(); ++i) {
+    const auto sent = sound.heard.find(static_cast<std::int64_t>(i));
+    const std::int16_t value = sent == sound.heard.end() ? 0 : sent->second;
+    if (wav[i] != 0) ++sounding;
+    ASSERT_EQ(value, wav[i]) << "sample " << i << (sent == sound.heard.end() ? " not sent" : "");
+  }
+  EXPECT_GT(sounding, 4000) << "the timeline sounds";
+}
 
-  speaker.change({400 * pc::kMillisecond, 2386, 3});
+TEST(WebSpeaker, SendsTheWavsSamplesWhateverTheGameReachesThemIn) {
+  const auto changes = speakerTimeline();
+  const pc::Nanoseconds until = changes.back().at + 50 * pc::kMillisecond;
+  const auto wav = wavOf(changes, until);
+  // Steps of a sample and less, of a few, and longer than a note.
+  for (const pc::Nanoseconds step : {7 * pc::kMicrosecond, 333 * pc::kMicrosecond, 2 * pc::kMillisecond + 1,
+                                     70 * pc::kMillisecond}) {
+    FakeSound sound;
+    host::WebSpeaker speaker(sound, true);
+    playTimeline(speaker, changes, until, step);
+    SCOPED_TRACE("reached every " + std::to_string(step) + " ns");
+    expectTheWav(sound, wav);
+    const std::int64_t restSample = (changes[1].at + 2 * pc::kMillisecond) * 48000 / pc::kSecond;
+    EXPECT_EQ(sound.heard.count(restSample), 0u) << "the rest's silence is not sent";
+  }
+}
+
+TEST(WebSpeaker, RendersNothingWhileThePageHearsNothingAndKeepsTheWavesPhase) {
+  const auto changes = speakerTimeline();
+  const pc::Nanoseconds until = changes.back().at + 50 * pc::kMillisecond;
+  const auto wav = wavOf(changes, until);
+  FakeSound sound;
+  host::WebSpeaker speaker(sound, false);
+  const pc::Nanoseconds heardFrom = 64 * pc::kMillisecond;  // within the second note
+  playTimeline(speaker, changes, until, pc::kMillisecond / 4, [&](pc::Nanoseconds t) {
+    if (t == heardFrom) speaker.setHeard(true);
+  });
+  ASSERT_FALSE(sound.heard.empty());
+  const std::int64_t firstHeard = sound.heard.begin()->first;
+  EXPECT_GE(firstHeard, heardFrom * 48000 / pc::kSecond) << "nothing of the time before";
+  expectTheWav(sound, wav, heardFrom * 48000 / pc::kSecond + 1);
+
+  speaker.setHeard(false);  // Mute
+  const int sends = sound.sends;
+  playTimeline(speaker, changes, until, pc::kMillisecond);
+  EXPECT_EQ(sound.sends, sends) << "muted: nothing sent";
+}
+
+TEST(WebSpeaker, APauseStopsThePageAndTheClockGoesToIt) {
+  FakeSound sound;
+  host::WebSpeaker speaker(sound, true);
+  speaker.clockOrigin(host::WallTime{} + std::chrono::milliseconds(1500));
+  EXPECT_EQ(sound.origins, (std::vector<double>{1500.0}));
+  speaker.change({pc::kMillisecond, 1193182 / 440, 3});
+  speaker.reached(10 * pc::kMillisecond);
+  const std::size_t sent = sound.heard.size();
+  EXPECT_EQ(sent, 480u) << "up to 10 ms";
   speaker.pause(true);
+  speaker.reached(20 * pc::kMillisecond);
+  EXPECT_EQ(sound.heard.size(), sent) << "paused: nothing rendered";
   speaker.pause(false);
-  ASSERT_EQ(played.size(), 5u);
-  EXPECT_FALSE(played[3].tone.audible) << "a pause silences the tone";
-  EXPECT_TRUE(played[4].tone.audible) << "and the end of the pause brings it back";
-  EXPECT_NEAR(played[4].tone.frequencyHz, 500.08, 0.01);
+  speaker.reached(30 * pc::kMillisecond);
+  EXPECT_EQ(sound.heard.size(), sent + 480u) << "the tone goes on after the pause";
+  EXPECT_EQ(sound.pauses, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

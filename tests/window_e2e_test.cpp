@@ -216,7 +216,7 @@ TEST(WindowHost, TheTitleBarSaysWhichDiskIsInWhichDriveAndF12SwapsThem) {
 // largest part of its time to the first picture). The player's own table is
 // a pipe nobody writes to here, which would hold up a start that opened it.
 TEST(WindowHost, StartsWithoutReadingTheComposeTable) {
-  ASSERT_EQ(std::getenv("XCOMPOSEFILE"), nullptr) << "a table named in the environment is the player's";
+  ::unsetenv("XCOMPOSEFILE");  // a table named there is the player's, and read
   const kt::fs::path table = kt::fs::path(std::getenv("HOME")) / ".XCompose";
   ASSERT_EQ(::mkfifo(table.c_str(), 0600), 0);
   kt::Disks disks;

@@ -6,10 +6,10 @@ import { openPage, usePageAndBrowser } from './support.mjs';
 
 const session = usePageAndBrowser();
 
-// Whether anything the page plays can reach the speakers: a running
-// AudioContext with a node into its output whose gain is not 0.
-const audible = (page) => page.evaluate(() => window.intoSpeakers.some((node) =>
-  node.context.state === 'running' && (!node.gain || node.gain.value > 0)));
+// Whether what the game plays reaches the speakers: the page has a context
+// with a node into its output, and the game renders its sound for it (the
+// context itself sleeps between sounds).
+const audible = (page) => page.evaluate(() => window.intoSpeakers.length > 0 && window.kwizzo.sound.heard);
 
 async function reloadAndStartSound(page) {
   await page.reload();

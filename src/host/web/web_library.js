@@ -21,8 +21,14 @@ mergeInto(LibraryManager.library, {
     }
     Module.kwizzoPage.frame(width, height, rects);
   },
-  kwizzo_page_tone: function (wallMs, frequencyHz, audible) {
-    Module.kwizzoPage.tone(wallMs, frequencyHz, audible !== 0);
+  kwizzo_page_sound: function (first, samples, count) {
+    Module.kwizzoPage.sound(first, HEAP16.subarray(samples >> 1, (samples >> 1) + count));
+  },
+  kwizzo_page_sound_origin: function (wallMs) {
+    Module.kwizzoPage.soundOrigin(wallMs);
+  },
+  kwizzo_page_sound_pause: function (paused) {
+    Module.kwizzoPage.soundPause(paused !== 0);
   },
   kwizzo_page_saved: function (path, saved) {
     Module.kwizzoPage.saved(UTF8ToString(path), saved !== 0);

@@ -24,7 +24,9 @@ extern "C" {
 // In web_library.js.
 void kwizzo_page_sleep(int milliseconds);
 void kwizzo_page_frame(int width, int height, const std::uint8_t* rgba, const int* areas, int areaCount);
-void kwizzo_page_tone(double wallMs, double frequencyHz, int audible);
+void kwizzo_page_sound(double first, const std::int16_t* samples, int count);
+void kwizzo_page_sound_origin(double wallMs);
+void kwizzo_page_sound_pause(int paused);
 void kwizzo_page_saved(const char* path, int saved);
 void kwizzo_page_ended(int programEnded, int status, const char* message);
 void kwizzo_page_notice(const char* text);
@@ -57,9 +59,22 @@ class JsPage : public host::WebPage {
   std::vector<int> areas_;
 };
 
+// The speaker's samples to the page's AudioContext.
+class JsSound : public host::WebSound {
+ public:
+  void play(std::int64_t first, const std::int16_t* samples, std::size_t count) override {
+    kwizzo_page_sound(static_cast<double>(first), samples, static_cast<int>(count));
+  }
+  void origin(double wallMs) override { kwizzo_page_sound_origin(wallMs); }
+  void pause(bool paused) override { kwizzo_page_sound_pause(paused ? 1 : 0); }
+};
+
 JsPage gPage;
+JsSound gSound;
 std::unique_ptr<host::WebHost> gHost;
 bool gRestart = false;
+bool gSoundHeard = false;  // the page plays sound (it has its AudioContext, and Mute is off)
+host::WebSpeaker* gSpeaker = nullptr;  // the present run's
 
 // The page's part in a run: every save goes to the browser's storage, the
 // speaker to WebAudio, and the end of the run to the page.
@@ -68,8 +83,7 @@ class PageRun : public host::InteractiveHost {
   // The screen reader's lines go to the page's live region, the screen's text to its text copy.
   host::DisplayAndInput& display() override { return reader_; }
   host::SpeakerSink* sound() override { return &speaker_; }
-  void starting(pc::Machine& machine, host::RealtimeCore& core) override {
-    core_ = &core;
+  void starting(pc::Machine& machine, host::RealtimeCore&) override {
     machine.dos().setSaveListener([](const std::filesystem::path& path, bool saved) {
       if (!saved) host::logLine("cannot save " + path.string());
       kwizzo_page_saved(path.c_str(), saved ? 1 : 0);
@@ -85,10 +99,11 @@ class PageRun : public host::InteractiveHost {
   }
 
  private:
-  host::RealtimeCore* core_ = nullptr;
-  host::WebSpeaker speaker_{
-      [](double wallMs, const host::WebTone& tone) { kwizzo_page_tone(wallMs, tone.frequencyHz, tone.audible ? 1 : 0); },
-      [this](pc::Nanoseconds virtualTime) { return core_->wallTimeOf(virtualTime); }};
+  host::WebSpeaker speaker_{gSound, gSoundHeard};
+  struct Current {
+    explicit Current(host::WebSpeaker* speaker) { gSpeaker = speaker; }
+    ~Current() { gSpeaker = nullptr; }
+  } current_{&speaker_};
   host::SpeakingDisplay reader_{
       *gHost, [](const std::string& text, bool interrupt) { kwizzo_page_reading(text.c_str(), interrupt ? 1 : 0); },
       [](const std::string& text) { kwizzo_page_screen_text(text.c_str()); }};
@@ -159,6 +174,13 @@ EMSCRIPTEN_KEEPALIVE void kwizzo_web_set_steady_blink(int steady) {
 EMSCRIPTEN_KEEPALIVE unsigned kwizzo_web_monitor_colour(int bright) {
   if (!gHost) return 0;
   return bright != 0 ? gHost->monitor().bright : gHost->monitor().normal;
+}
+
+// The page plays the speaker's sound (1: it has its AudioContext and Mute is
+// off) or not (0): then nothing of it is rendered.
+EMSCRIPTEN_KEEPALIVE void kwizzo_web_sound(int heard) {
+  gSoundHeard = heard != 0;
+  if (gSpeaker != nullptr) gSpeaker->setHeard(gSoundHeard);
 }
 
 // After the end of a run: start the program again.

@@ -15,7 +15,7 @@ target_include_directories(kwizzo_web PRIVATE ${BANK_DIR})
 target_link_libraries(kwizzo_web PRIVATE kwizzo_host_web)
 set_target_properties(kwizzo_web PROPERTIES OUTPUT_NAME index SUFFIX .html
   RUNTIME_OUTPUT_DIRECTORY ${KWIZZO_WEB_OUTPUT})
-set(WEB_EXPORTS _main,_malloc,_free,_kwizzo_web_key,_kwizzo_web_keys_away,_kwizzo_web_button,_kwizzo_web_visible,_kwizzo_web_set_monitor,_kwizzo_web_set_steady_blink,_kwizzo_web_monitor_colour,_kwizzo_web_restart,_kwizzo_web_bank_size,_kwizzo_web_check_bank)
+set(WEB_EXPORTS _main,_malloc,_free,_kwizzo_web_key,_kwizzo_web_keys_away,_kwizzo_web_button,_kwizzo_web_visible,_kwizzo_web_set_monitor,_kwizzo_web_set_steady_blink,_kwizzo_web_monitor_colour,_kwizzo_web_restart,_kwizzo_web_sound,_kwizzo_web_bank_size,_kwizzo_web_check_bank)
 target_link_options(kwizzo_web PRIVATE
   -fexceptions
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "SHELL:-sASYNCIFY_IMPORTS=[kwizzo_page_sleep]"

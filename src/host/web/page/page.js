@@ -12,12 +12,11 @@
   monitorSelect.value = storedMonitor;
 
   // What tests and measurements read: when the first screen came, how many
-  // pictures and tones the page was handed, and the canvas at the adapter's size.
+  // pictures the page was handed, and the canvas at the adapter's size.
   const api = {
     startedAt: performance.now(),
     firstFrameAt: null,
     frames: 0,
-    tones: 0,
     keys: 0,
     saves: 0,
     ended: null,
@@ -146,54 +145,207 @@
     Promise.resolve().then(done);
   }
 
-  // ---- Sound: the speaker's tones scheduled on an AudioContext as a square
-  // wave. The context starts at the first key or click (browsers allow sound only then).
-  const audio = { context: null, oscillator: null, gain: null, master: null, offset: 0, last: 0, muted: false };
-  let lastTone = { frequencyHz: 0, audible: false };
-  const kLatency = 0.04;  // seconds between the game's clock and the sound, to schedule ahead
-  const kVolume = 0.08;
+  // ---- Sound: the speaker's samples as the game renders them (the script
+  // host's WAV), each placed at its own time on the AudioContext's clock: a
+  // fixed latency after the wall time the game reached it at. The context
+  // is made at the first key or click (browsers allow sound only then) and
+  // runs only while there is something to hear: it sleeps (is suspended)
+  // after a short silence and wakes for the next sound, which the latency
+  // leaves it time for. With Mute on the game renders nothing and the
+  // context sleeps.
+  const kSampleRate = 48000;  // the game's samples
+  const kLatencyMs = 60;  // from the wall time the game reaches a sample to when it sounds
+  const kBatchSamples = 480;  // samples sent to the context together, at most 10 ms late
+  const kSilenceBeforeSleepMs = 500;
+  // The audio thread works ahead of the clock the page reads: a source
+  // started sooner than this starts where that thread is, not where it
+  // was placed. Just after the context wakes the clock the page reads
+  // lags the most.
+  const kAheadSamples = kSampleRate / 50;
+  const kAheadAfterWakeSamples = kSampleRate / 20;
+  const audio = {
+    context: null, master: null, muted: false,
+    state: 'asleep',  // asleep, waking, awake or falling asleep
+    originMs: 0,  // the wall time of sample 0
+    offset: null,  // the context's sample of the game's sample 0, when placed
+    batch: null,  // {first, samples, length}: what came since the last send
+    waiting: [],  // batches for the context once it is awake
+    sources: new Set(),
+    end: 0,  // the context's sample where the last source ends
+    sleepTimer: 0,
+  };
+  // What the tests and measurements read: whether the game renders its sound,
+  // the samples it sent, the
+  // batches played and their samples, those too late to play, how soon before
+  // its time the latest batch came, the sleeps and wakes.
+  api.sound = { heard: false, received: 0, batches: 0, samples: 0, lateSamples: 0, leastAheadMs: Infinity, sleeps: 0, wakes: 0 };
 
   function startSound() {
-    if (audio.context !== null) {
-      if (audio.context.state === 'suspended') audio.context.resume();
-      return;
-    }
+    if (audio.context !== null) return;
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
     if (!AudioContextClass) return;
-    audio.context = new AudioContextClass();
-    audio.master = audio.context.createGain();
-    audio.master.gain.value = audio.muted ? 0 : 1;
-    audio.master.connect(audio.context.destination);
-    audio.gain = audio.context.createGain();
-    audio.gain.gain.value = 0;
-    audio.gain.connect(audio.master);
-    audio.oscillator = audio.context.createOscillator();
-    audio.oscillator.type = 'square';
-    audio.oscillator.connect(audio.gain);
-    audio.oscillator.start();
-    api.audio = audio.context;
-    resync();
-    schedule(performance.now(), lastTone);
-  }
-
-  // The page's clock (performance.now, in ms) to the AudioContext's (s).
-  function resync() {
-    audio.offset = audio.context.currentTime + kLatency - performance.now() / 1000;
-  }
-
-  function schedule(wallMs, tone) {
-    let at = wallMs / 1000 + audio.offset;
-    const now = audio.context.currentTime;
-    // Late, or far ahead (the two clocks drift apart): take the clocks afresh.
-    if (at < now || at > now + 1) {
-      resync();
-      at = Math.max(now, wallMs / 1000 + audio.offset);
+    try {
+      audio.context = new AudioContextClass({ sampleRate: kSampleRate, latencyHint: 'interactive' });
+    } catch (error) {
+      audio.context = new AudioContextClass();
     }
-    at = Math.max(at, audio.last);
-    audio.last = at;
-    // A pitch nobody hears (the silent tick) only closes the gain.
-    if (tone.audible) audio.oscillator.frequency.setValueAtTime(tone.frequencyHz, at);
-    audio.gain.gain.setValueAtTime(tone.audible ? kVolume : 0, at);
+    audio.master = audio.context.createGain();
+    audio.master.connect(audio.context.destination);
+    api.audio = audio.context;
+    // A new context starts on its own a moment after it is made (and a
+    // browser may start one again, after a change of device): running with
+    // nothing to play, it sleeps again after the silence.
+    audio.context.addEventListener('statechange', () => {
+      if (audio.context.state !== 'running' || audio.state !== 'asleep') return;
+      audio.state = 'awake';
+      audio.offset = null;
+      sleepAudioAfterSilence();
+    });
+    audio.state = audio.context.state === 'running' ? 'awake' : 'asleep';
+    if (audio.state === 'awake') sleepAudioAfterSilence();
+    tellGameHeard();
+  }
+
+  // Whether the game renders its sound: once the page has its context, and not with Mute on.
+  function tellGameHeard() {
+    api.sound.heard = audio.context !== null && !audio.muted;
+    if (api.running) Module._kwizzo_web_sound(api.sound.heard ? 1 : 0);
+  }
+
+  // The audio clock's time (s) at a wall time (the page's clock, ms).
+  function audioTimeAt(wallMs) {
+    const stamp = audio.context.getOutputTimestamp ? audio.context.getOutputTimestamp() : {};
+    if (stamp.contextTime > 0 && stamp.performanceTime > 0) {
+      return stamp.contextTime + (wallMs - stamp.performanceTime) / 1000;
+    }
+    return audio.context.currentTime + (audio.context.baseLatency || 0) + (wallMs - performance.now()) / 1000;
+  }
+
+  // The context's sample for the game's sample 0 that keeps the latency.
+  function soundPlacing() {
+    return Math.round(audioTimeAt(audio.originMs + kLatencyMs) * kSampleRate);
+  }
+
+  // Samples from the game (Int16), sent on in batches.
+  function takeSound(first, samples) {
+    if (audio.context === null || audio.muted) return;
+    if (audio.batch !== null && first !== audio.batch.first + audio.batch.length) sendBatch();
+    if (audio.batch === null) audio.batch = { first, samples: new Float32Array(Math.max(2 * kBatchSamples, samples.length)), length: 0 };
+    const batch = audio.batch;
+    if (batch.length + samples.length > batch.samples.length) {
+      const larger = new Float32Array(2 * (batch.length + samples.length));
+      larger.set(batch.samples.subarray(0, batch.length));
+      batch.samples = larger;
+    }
+    for (let i = 0; i < samples.length; i += 1) batch.samples[batch.length + i] = samples[i] / 32768;
+    batch.length += samples.length;
+    if (batch.length >= kBatchSamples) sendBatch();
+  }
+
+  // Before the game sleeps: what it rendered goes to the context unless the
+  // game wakes again soon enough and the batch can wait for more.
+  function soundBeforeSleep(milliseconds) {
+    const batch = audio.batch;
+    if (batch === null) return;
+    const dueInMs = audio.originMs + (batch.first * 1000) / kSampleRate + kLatencyMs - performance.now();
+    if (milliseconds >= 10 || dueInMs - milliseconds < kLatencyMs / 2) sendBatch();
+  }
+
+  function sendBatch() {
+    if (audio.batch === null) return;
+    audio.waiting.push(audio.batch);
+    audio.batch = null;
+    playWaiting();
+  }
+
+  function playWaiting() {
+    if (audio.waiting.length === 0) return;
+    if (audio.state !== 'awake') {
+      wakeAudio();
+      return;
+    }
+    for (const batch of audio.waiting) playBatch(batch);
+    audio.waiting = [];
+    sleepAudioAfterSilence();
+  }
+
+  function playBatch(batch) {
+    const context = audio.context;
+    const now = Math.ceil(context.currentTime * kSampleRate);
+    // Placed when the context wakes and when the game's clock moved; until
+    // it sleeps again every sample keeps its place against the others (the
+    // two clocks part by less than a millisecond in the few seconds of the
+    // longest of the game's sounds).
+    const placing = audio.offset === null;
+    if (placing) audio.offset = soundPlacing();
+    let at = batch.first + audio.offset;
+    const soonest = now + (placing ? kAheadAfterWakeSamples : kAheadSamples);
+    if (!placing) api.sound.leastAheadMs = Math.min(api.sound.leastAheadMs, ((at - now) * 1000) / kSampleRate);
+    // Too late for its place (the game ran late, as it does when it has just
+    // drawn a new screen or waited for a save): placed anew, the samples go
+    // later, the sound a little late but whole; once placed, what is left of
+    // them plays, in its place.
+    if (placing && at < soonest) {
+      audio.offset += soonest - at;
+      at = soonest;
+    }
+    const skip = Math.max(0, Math.min(batch.length, soonest - at));
+    api.sound.lateSamples += skip;
+    if (skip === batch.length) return;
+    const buffer = context.createBuffer(1, batch.length, kSampleRate);
+    buffer.copyToChannel(batch.samples.subarray(0, batch.length), 0);
+    const source = context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(audio.master);
+    source.onended = () => audio.sources.delete(source);
+    audio.sources.add(source);
+    source.start((at + skip) / kSampleRate, skip / kSampleRate);
+    audio.end = Math.max(audio.end, at + batch.length);
+    api.sound.batches += 1;
+    api.sound.samples += batch.length - skip;
+  }
+
+  function wakeAudio() {
+    if (audio.state === 'waking' || audio.state === 'falling asleep') return;  // playWaiting follows
+    audio.state = 'waking';
+    audio.context.resume().then(() => {
+      audio.state = 'awake';
+      audio.offset = null;  // the audio clock stood still while it slept
+      api.sound.wakes += 1;
+      playWaiting();
+    }, () => { audio.state = 'asleep'; });
+  }
+
+  function sleepAudio() {
+    clearTimeout(audio.sleepTimer);
+    if (audio.state !== 'awake') return;
+    audio.state = 'falling asleep';
+    audio.context.suspend().then(() => {
+      audio.state = 'asleep';
+      audio.end = 0;
+      api.sound.sleeps += 1;
+      if (audio.waiting.length > 0) wakeAudio();
+    }, () => { audio.state = 'awake'; });
+  }
+
+  // Once the last sound has ended and a silence followed: to sleep.
+  function sleepAudioAfterSilence() {
+    clearTimeout(audio.sleepTimer);
+    const endsInMs = Math.max(0, (audio.end / kSampleRate - audio.context.currentTime) * 1000);
+    audio.sleepTimer = setTimeout(() => {
+      if (audio.batch !== null || audio.waiting.length > 0) return;  // more to play: its own timer follows
+      if (audio.end / kSampleRate > audio.context.currentTime) sleepAudioAfterSilence();
+      else sleepAudio();
+    }, endsInMs + kSilenceBeforeSleepMs);
+  }
+
+  // What is still to play stops (a hidden page, the end of a run, Mute).
+  function stopSound() {
+    audio.batch = null;
+    audio.waiting = [];
+    for (const source of audio.sources) source.stop();
+    audio.sources.clear();
+    if (audio.context !== null) sleepAudio();
   }
 
   // Mute is the player's choice for every visit: kept beside the monitor's.
@@ -202,7 +354,8 @@
     audio.muted = muted;
     $('mute').setAttribute('aria-pressed', String(muted));
     $('mute').textContent = muted ? 'Sound on' : 'Mute';
-    if (audio.master) audio.master.gain.value = muted ? 0 : 1;
+    if (muted) stopSound();
+    tellGameHeard();
     keepSetting(kMuteSetting, muted ? 'on' : 'off');
   }
   setMuted(keptSetting(kMuteSetting) === 'on');
@@ -778,7 +931,11 @@
   const kwizzoPage = {
     sleep(milliseconds, wakeUp) {
       if (api.stopped) return;  // the game sleeps for good
-      api.running = true;
+      if (!api.running) {
+        api.running = true;
+        tellGameHeard();  // a context made before the game ran
+      }
+      soundBeforeSleep(milliseconds);
       breakStillWaiting();
       const done = () => {
         clearTimeout(sleepTimer);
@@ -807,10 +964,16 @@
         if (window.kwizzoOffline) window.kwizzoOffline.keep(say);
       }
     },
-    tone(wallMs, frequencyHz, audible) {
-      lastTone = { frequencyHz, audible };
-      api.tones += 1;
-      if (audio.context !== null) schedule(wallMs, lastTone);
+    sound(first, samples) {
+      api.sound.received += samples.length;
+      takeSound(first, samples);
+    },
+    soundOrigin(wallMs) {
+      audio.originMs = wallMs;
+      audio.offset = null;
+    },
+    soundPause(paused) {
+      if (paused) stopSound();
     },
     // Which disk is in which drive, beside the swap button.
     drives(text) {
