@@ -60,6 +60,7 @@ class FakeDisplay : public host::DisplayAndInput {
   void suspend() override { clock += suspendedFor; }
   void showNotice(const std::string& notice) override { notices.push_back(notice); }
   bool drawsCursorBlink() const override { return cursorBlinks; }
+  bool drawsBlink() const override { return !steady; }
 
   Ms since(WallTime t) const { return std::chrono::duration_cast<Ms>(t - start); }
 
@@ -73,6 +74,7 @@ class FakeDisplay : public host::DisplayAndInput {
   std::deque<Scripted> script;
   Ms suspendedFor = 0ms;
   bool cursorBlinks = true;
+  bool steady = false;
   std::vector<Ms> deadlines;
   std::vector<Present> presents;
   std::vector<std::string> notices;
@@ -309,6 +311,7 @@ TEST_F(RealtimeCoreTest, FramesComeWhenTheScreenChangesOrSomethingOnItBlinks) {
     std::size_t presents;
     std::size_t waits;  // 0: not counted
     bool cursorBlinks = true;  // the display draws the cursor's blink
+    bool blinks = true;        // the display draws blinking at all
   };
   const auto still = [](pc::Machine& m) {
     m.video().setCursorShape(0x20, 0);  // no cursor
@@ -351,11 +354,18 @@ TEST_F(RealtimeCoreTest, FramesComeWhenTheScreenChangesOrSomethingOnItBlinks) {
          m.video().writeCell('A', 0x87, 0);
          m.readKeyWord();
        }, 7, 7, false},
+      {"a display that shows the blink steadily: one frame, one sleep", [&](pc::Machine& m) {
+         still(m);
+         m.video().writeCell('A', 0x87, 0);
+         m.video().setCursorShape(11, 12);
+         m.readKeyWord();
+       }, 1, 1, true, false},
   };
   config.colourAdapter = false;
   for (const Case& c : cases) {
     display = FakeDisplay{};
     display.cursorBlinks = c.cursorBlinks;
+    display.steady = !c.blinks;
     display.script = {{2000ms, {{HostEvent::Kind::Key, 0x011B}}}};
     run(c.program);
     EXPECT_EQ(display.presents.size(), c.presents) << c.what;

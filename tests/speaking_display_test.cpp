@@ -21,7 +21,11 @@ class QuietDisplay : public host::DisplayAndInput {
   void present(pc::Machine&, bool, bool) override { ++presents; }
   std::vector<host::HostEvent> waitForInput(host::WallTime) override { return std::exchange(events, {}); }
   void keyAwaited(pc::Machine&) override { ++waits; }
+  bool drawsCursorBlink() const override { return cursorBlinks; }
+  bool drawsBlink() const override { return blinks; }
   int presents = 0;
+  bool cursorBlinks = true;
+  bool blinks = true;
   int waits = 0;
   std::vector<host::HostEvent> events;
 };
@@ -59,6 +63,20 @@ TEST(SpeakingDisplay, SpeaksEachReadingAndANewScreenCutsThePreviousOneShort) {
   display.keyAwaited(m);
   ASSERT_EQ(spoken.size(), 2u);
   EXPECT_EQ(spoken[1], std::pair(std::string("Do you want sound? (Y or N) n\nSelect key for Answer A ->\n"), false));
+}
+
+// What the core asks of the display about blinking is the host's own display's answer.
+TEST(SpeakingDisplay, TellsWhatTheHostsDisplayDrawsOfTheBlink) {
+  for (const bool cursor : {false, true}) {
+    for (const bool blinks : {false, true}) {
+      QuietDisplay shown;
+      shown.cursorBlinks = cursor;
+      shown.blinks = blinks;
+      host::SpeakingDisplay display(shown, [](const std::string&, bool) {});
+      EXPECT_EQ(display.drawsCursorBlink(), cursor);
+      EXPECT_EQ(display.drawsBlink(), blinks);
+    }
+  }
 }
 
 // A display on a wall clock of its own that hands over each scripted event

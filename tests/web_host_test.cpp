@@ -156,7 +156,9 @@ TEST_F(WebHostTest, WithSteadyBlinkWhatBlinksStaysInItsVisiblePhase) {
   host_.present(machine_, true, false);
   const host::Image shown = picture(true);
   ASSERT_FALSE(shown.rgb == picture(false).rgb) << "the marker is a blink one can see";
+  EXPECT_TRUE(host_.drawsBlink());
   host_.setSteadyBlink(true);
+  EXPECT_FALSE(host_.drawsBlink()) << "the core needs no frame for the blink";
   EXPECT_EQ(host_.waitForInput(host::WallClock::now()), (std::vector<HostEvent>{{HostEvent::Kind::Redraw, 0}}))
       << "the screen is drawn again in the new way";
   const std::size_t frames = page_.frames.size();

@@ -19,7 +19,7 @@ namespace host {
 //   Ctrl+F12   the screen reader says the countdown
 //
 // F11 and F12 with anything else held do nothing (the page keeps Shift+F11
-// for taking the focus out to its controls).
+// for taking the focus out to its controls, and Alt+F11 for its large text).
 enum class HostKey : std::uint8_t { None, FullScreen, SwapDisks, ReadScreen, ReadTimer };
 
 // The host key of a key pressed with the Shift, Ctrl and Alt of `stroke` held.

@@ -1,6 +1,7 @@
 // The page checked with axe-core, the accessibility engine, where a player
-// spends time with it: the first run's settings, the title, a question, the
-// program ended, and with the touch keys and the disks' files shown. Every
+// spends time with it: the first run's settings, the title, a question (in the
+// large text too), the program ended, and with the touch keys and the disks'
+// files shown. Every
 // rule axe runs by default must pass, a level-one heading among them.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -68,6 +69,10 @@ test('axe finds nothing on the first run\'s settings, the title, a question, the
     }
     await screenShows(page, /^A\) /, 'the first question');
     await assertAccessible(page, 'a question');
+    await page.locator('#large-text-toggle').click();
+    await page.locator('#large-text').waitFor({ state: 'visible' });
+    await assertAccessible(page, 'a question in the large text');
+    await page.locator('#large-text-toggle').click();
 
     await page.keyboard.press('Control+Pause');
     await page.locator('#ended').waitFor({ state: 'visible', timeout: 30000 });

@@ -1,7 +1,7 @@
-// Ctrl-Break from the page's button: DOS ends the program at its next call.
-// At a prompt that is at once; during a question's countdown, which makes no
-// call, it is when the countdown has run to its end, as on the PC, and the
-// status line says meanwhile why the game goes on.
+// Ctrl-Break from the page's button or the keyboard: DOS ends the program at
+// its next call. At a prompt that is at once; during a question's countdown,
+// which makes no call, it is when the countdown has run to its end, as on the
+// PC, and the status line says meanwhile why the game goes on.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -14,20 +14,21 @@ const session = usePageAndBrowser();
 const kToQuestion = [...kFirstRunToQuestion.slice(0, -2), 'e', 'Space'];
 const kWaitsLine = /DOS ends the program at its next call/;
 
+// Once the countdown is under way.
+const countdownRuns = (page) => page.waitForFunction(
+  () => /Timer ->\s+09[0-7]/.test(document.getElementById('screen-text').textContent), null, { timeout: 15000 });
+const byButton = (page) => page.getByRole('button', { name: 'Ctrl-Break' }).click();
+const byKeyboard = (page) => page.keyboard.press('Control+Pause');
+
 const cases = [
-  {
-    name: 'at a prompt the program ends at once',
-    keys: ['n'],
-    pressed: async () => {},
-    waits: false,
-  },
+  { name: 'at a prompt the program ends at once', keys: ['n'], ready: async () => {}, press: byButton, waits: false },
   {
     name: 'during a countdown the program ends when the countdown has run out',
-    keys: kToQuestion,
-    // Pressed once the countdown is under way.
-    pressed: (page) => page.waitForFunction(() => /Timer ->\s+09[0-7]/.test(document.getElementById('screen-text').textContent),
-      null, { timeout: 15000 }),
-    waits: true,
+    keys: kToQuestion, ready: countdownRuns, press: byButton, waits: true,
+  },
+  {
+    name: 'the keyboard\'s Ctrl+Pause during a countdown is held back the same way, and says so',
+    keys: kToQuestion, ready: countdownRuns, press: byKeyboard, waits: true,
   },
 ];
 
@@ -49,8 +50,8 @@ for (const c of cases) {
       });
       assert.match(await page.getAttribute('#ctrl-break', 'title'), kWaitsLine, 'the button says so before it is pressed');
       await replay(page, c.keys, events.slice(0, lastKey + 1));
-      await c.pressed(page);
-      await page.getByRole('button', { name: 'Ctrl-Break' }).click();
+      await c.ready(page);
+      await c.press(page);
       if (c.waits) {
         await page.getByText(kWaitsLine).waitFor({ timeout: 5000 });
         assert.equal(await page.evaluate(() => window.kwizzo.ended), null, 'the program goes on meanwhile');

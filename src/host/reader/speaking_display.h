@@ -33,6 +33,8 @@ class SpeakingDisplay : public DisplayAndInput {
   void suspend() override { shown_.suspend(); }
   void showNotice(const std::string& notice) override;
   void keyAwaited(pc::Machine& machine) override;
+  bool drawsCursorBlink() const override { return shown_.drawsCursorBlink(); }
+  bool drawsBlink() const override { return shown_.drawsBlink(); }
 
  private:
   void look(pc::Machine& machine, bool awaitingKey);

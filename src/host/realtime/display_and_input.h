@@ -63,6 +63,10 @@ class DisplayAndInput {
   // Whether it draws the text cursor blinking with the phase; a display that
   // leaves the cursor to a terminal's own needs no frame for it.
   virtual bool drawsCursorBlink() const { return true; }
+  // Whether it draws blinking at all; a display that shows what blinks as a
+  // steady mark (the page, for a player who asks for less motion) needs no
+  // frame for the blink.
+  virtual bool drawsBlink() const { return true; }
 };
 
 }  // namespace host

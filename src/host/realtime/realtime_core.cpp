@@ -37,6 +37,7 @@ bool RealtimeCore::screenChanged(const pc::Machine& machine) const {
 }
 
 bool RealtimeCore::screenBlinks(const pc::Machine& machine) {
+  if (!display_.drawsBlink()) return false;
   const std::uint64_t generation = machine.shownAdapter().generation();
   if (blinksAt_ != generation) {
     blinksAt_ = generation;

@@ -53,8 +53,9 @@ class WebHost : public DisplayAndInput {
   const MonitorColours& monitor() const { return monitor_; }
   // For a player who asks for less motion: what blinks (a marker, the frame,
   // the cursor) is shown steadily, as in the blink's visible phase, and the
-  // screen is not drawn again for the blink. The game is not told.
+  // core wakes no more for the blink. The game is not told.
   void setSteadyBlink(bool steady);
+  bool drawsBlink() const override { return !steadyBlink_; }
 
  private:
   static std::string drivesOf(pc::Machine& machine);

@@ -775,6 +775,11 @@
 
   document.addEventListener('keydown', (event) => {
     startSound();
+    if (isLargeTextKey(event)) {
+      event.preventDefault();
+      if (!event.repeat) showLargeText(largeText.hidden);
+      return;
+    }
     if (isFullScreenKey(event)) {
       event.preventDefault();
       toggleFullScreen();
@@ -891,6 +896,36 @@
     wake();
   }
   if (lessMotion !== null) lessMotion.addEventListener('change', followLessMotion);
+
+  // ---- The large text: the screen's text (the text copy the page keeps for
+  // screen readers) over the screen, large and white on black, for a player
+  // who sees less well. The screen keeps the focus, so the keys still go to
+  // the game. Alt+F11 switches it too (the game never sees F11); the choice is
+  // kept for the next visits.
+  const kLargeTextSetting = 'kwizzo-large-text';
+  const largeText = $('large-text');
+  function showLargeText(shown) {
+    largeText.hidden = !shown;
+    $('large-text-toggle').setAttribute('aria-pressed', String(shown));
+    keepSetting(kLargeTextSetting, shown ? 'on' : 'off');
+    copyLargeText();
+  }
+  // Each row without the blanks that only placed it on the screen.
+  function copyLargeText() {
+    if (largeText.hidden) return;
+    largeText.replaceChildren(...[...$('screen-text').children].map((row) => {
+      const line = document.createElement('p');
+      line.textContent = row.textContent.trim().replace(/ {3,}/g, '   ');
+      return line;
+    }));
+  }
+  function isLargeTextKey(event) {
+    return event.code === 'F11' && event.altKey && !event.shiftKey && !event.ctrlKey;
+  }
+  new MutationObserver(copyLargeText).observe($('screen-text'), { childList: true, subtree: true, characterData: true });
+  $('large-text-toggle').addEventListener('click', () => showLargeText(largeText.hidden));
+  largeText.addEventListener('click', focusScreen);
+  showLargeText(keptSetting(kLargeTextSetting) === 'on');
 
   // ---- What the game calls (web_library.js).
   const kwizzoPage = {
