@@ -15,6 +15,18 @@
 
 namespace kt {
 
+// Under the address sanitizer the game runs several times slower, and its
+// sound thread can miss the card's deadlines on a loaded machine: a
+// comparison of a real card's samples with the script host's says nothing
+// there, so those tests run in the plain build only.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+inline constexpr const char* kNoRealTimeSoundUnderSanitizer =
+    "real-time sound is compared sample for sample in the build without sanitizers";
+
 // 16-bit mono samples: a WAV file's (header 44), or a raw file's (header 0).
 std::vector<std::int16_t> samplesIn(const fs::path& file, std::size_t header);
 

@@ -308,7 +308,7 @@ TEST(SpeakerAudio, AfterASilenceNoThreadOfSdlsRunsUntilTheNextTone) {
     EXPECT_TRUE(waitFor([&] { return kt::sdlSoundThreads() == 0; })) << "let go again after it";
     audio.close();
     EXPECT_EQ(kt::sdlSoundThreads(), 0);
-    if (recorded) {
+    if (recorded && !kt::kSanitizedBuild) {  // see kNoRealTimeSoundUnderSanitizer
       EXPECT_EQ(kt::soundDifferences(renderedOnVirtualTime(changes, gameTime()), card.samples()), "");
     }
   }

@@ -262,6 +262,7 @@ struct MonoGame {
 // writes it to a file) is the script host's WAV of the same run, sound for
 // sound and sample for sample, a fixed latency later.
 TEST(TerminalHost, TheSoundCardGetsTheScriptHostsWavSampleForSample) {
+  if (kt::kSanitizedBuild) GTEST_SKIP() << kt::kNoRealTimeSoundUnderSanitizer;
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
   kt::SettingsText settings;
   settings.sound = 1;

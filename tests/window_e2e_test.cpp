@@ -414,6 +414,7 @@ TEST(WindowHost, ASecondCopyOnTheSameDisksSaysSoInAWindow) {
 // part. In the silence after the music the device is closed, and the sound
 // of a key the title refuses opens it again, and is heard whole.
 TEST(WindowHost, TheSoundCardGetsTheScriptHostsWavSampleForSample) {
+  if (kt::kSanitizedBuild) GTEST_SKIP() << kt::kNoRealTimeSoundUnderSanitizer;
   kt::SettingsText settings;
   settings.sound = 1;
   kt::Disks disks;
