@@ -71,17 +71,23 @@ class ReaderPane {
   std::string socket_;
 };
 
+// The command that plays `disks` with --reader on a PC with `adapters`, in a
+// home of its own and away from any X display, and says how the game ended.
+std::string readerGame(const kt::Disks& disks, const std::string& adapters) {
+  const kt::fs::path home = disks.dir.folder("home");
+  const auto script = disks.dir.path() / "run.sh";
+  kt::writeFile(script, "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + home.string() + " " + KWIZZO_PROGRAM +
+                            " --reader --adapters " + adapters + " --log /dev/null --drive A=" + disks.game.string() +
+                            " --drive B=" + disks.questions.string() + "\necho game ended $?\nsleep 60\n");
+  return "sh " + script.string();
+}
+
 TEST(TerminalReader, AWholeQuizIsPlayedFromTheLinesAlone) {
   if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   kt::Disks disks;
   kt::makeDisks(disks, kt::monoSettings());
-  const kt::fs::path home = disks.dir.folder("home");
   const kt::fs::path raw = disks.dir.path() / "raw";
-  const auto script = disks.dir.path() / "run.sh";
-  kt::writeFile(script, "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + home.string() + " " + KWIZZO_PROGRAM +
-                            " --reader --adapters mono --log /dev/null --drive A=" + disks.game.string() +
-                            " --drive B=" + disks.questions.string() + "\necho game ended $?\nsleep 60\n");
-  ReaderPane pane("sh " + script.string(), raw);
+  ReaderPane pane(readerGame(disks, "mono"), raw);
 
   int at = 0;
   const auto step = [&](const std::string& awaited, const std::string& key) {
@@ -145,13 +151,8 @@ TEST(TerminalReader, AWholeColourQuizIsPlayedFromTheLinesAlone) {
   kt::makeDisks(disks, settings);
   // The game disk's stroke font, for the title's words and the monogram.
   kt::fs::copy_file(kt::fs::path(KWIZZO_BUNDLED_DISKS) / "game-disk" / "qg.fnt", disks.game / "qg.fnt");
-  const kt::fs::path home = disks.dir.folder("home");
   const kt::fs::path raw = disks.dir.path() / "raw";
-  const auto script = disks.dir.path() / "run.sh";
-  kt::writeFile(script, "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + home.string() + " " + KWIZZO_PROGRAM +
-                            " --reader --adapters both --log /dev/null --drive A=" + disks.game.string() +
-                            " --drive B=" + disks.questions.string() + "\necho game ended $?\nsleep 60\n");
-  ReaderPane pane("sh " + script.string(), raw);
+  ReaderPane pane(readerGame(disks, "both"), raw);
 
   int at = 0;
   const auto wait = [&](const std::string& awaited) {
