@@ -7,14 +7,14 @@
 
 #include "host/audio/speaker_renderer.h"
 #include "host/audio/wav_writer.h"
-#include "host/script/key_spec.h"
+#include "host/script/key_name.h"
 #include "host/script/keys_file.h"
 #include "host/script/trace_writer.h"
 #include "test_support.h"
 
 namespace {
 
-TEST(KeySpec, NamesCharactersPrefixesAndWords) {
+TEST(KeyName, NamesCharactersPrefixesAndWords) {
   const std::pair<const char*, std::uint16_t> cases[] = {
       {"a", 0x1E61},        {"A", 0x1E41},         {"1", 0x0231},      {"!", 0x0221},
       {"+", 0x0D2B},        {"-", 0x0C2D},         {"#", 0x0423},      {"Space", 0x3920},
@@ -29,17 +29,17 @@ TEST(KeySpec, NamesCharactersPrefixesAndWords) {
   };
   for (const auto& [text, word] : cases) {
     pc::XtKeyboard keyboard;
-    const host::KeySpecResult result = host::parseKeySpec(text, keyboard);
+    const host::KeyFromName result = host::parseKeyName(text, keyboard);
     ASSERT_TRUE(result.word.has_value()) << text << ": " << result.error;
     EXPECT_EQ(*result.word, word) << text;
   }
 }
 
-TEST(KeySpec, UnknownKeysAndCombinationsWithoutAWordAreRefused) {
+TEST(KeyName, UnknownKeysAndCombinationsWithoutAWordAreRefused) {
   for (const char* text : {"Foo", "Ctrl-1", "Alt-Enter", "Ctrl-Up", "Shift-", "0x12", "0xGGGG", "é",
                            "Ctrl-Alt-Del", "F11", " ", "Keypad5", "Alt-End"}) {
     pc::XtKeyboard keyboard;
-    const host::KeySpecResult result = host::parseKeySpec(text, keyboard);
+    const host::KeyFromName result = host::parseKeyName(text, keyboard);
     EXPECT_FALSE(result.word.has_value()) << text;
     EXPECT_FALSE(result.error.empty()) << text;
   }

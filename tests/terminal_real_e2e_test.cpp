@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "host/render/cell_look.h"
-#include "host/script/key_spec.h"
+#include "host/script/key_name.h"
 #include "host/shots/png_writer.h"
 #include "host/terminal/picture_protocols.h"
 #include "host/terminal/terminal_layout.h"
@@ -363,9 +363,9 @@ TEST_P(RealTerminal, TypesTheKeysTheReadmeSays) {
     pc::XtKeyboard keyboard;
     std::vector<std::uint16_t> expected;
     for (const std::string& key : terminal.reportsKeys ? rows[i].keys : rows[i].characters) {
-      const host::KeySpecResult spec = host::parseKeySpec(key, keyboard);
-      ASSERT_TRUE(spec.word) << key << ": " << spec.error;
-      expected.push_back(*spec.word);
+      const host::KeyFromName named = host::parseKeyName(key, keyboard);
+      ASSERT_TRUE(named.word) << key << ": " << named.error;
+      expected.push_back(*named.word);
     }
     EXPECT_EQ(got[i], expected) << terminal.name << ", " << rows[i].typed;
   }

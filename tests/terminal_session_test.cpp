@@ -9,7 +9,7 @@
 #include <optional>
 #include <thread>
 
-#include "host/script/key_spec.h"
+#include "host/script/key_name.h"
 #include "scenario_support.h"
 #include "terminal_pty.h"
 
@@ -198,7 +198,7 @@ TEST(TerminalSession, ATerminalReportingKeysDownAndUpTypesThePcsEveryKey) {
     pc::XtKeyboard keyboard;
     std::vector<std::uint16_t> expected;
     for (const std::string& key : rows[i].keys) {
-      if (const auto word = host::parseKeySpec(key, keyboard).word) expected.push_back(*word);
+      if (const auto word = host::parseKeyName(key, keyboard).word) expected.push_back(*word);
     }
     EXPECT_EQ(got[i], expected) << rows[i].what;
   }

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "host/script/key_spec.h"
+#include "host/script/key_name.h"
 #include "host/quote.h"
 
 namespace host {
@@ -94,7 +94,7 @@ KeysFile parseKeysFile(std::string_view text) {
     } else if (line == "read-timer") {
       event.kind = KeyEvent::Kind::ReadTimer;
     } else {
-      const KeySpecResult key = parseKeySpec(line, keyboard);
+      const KeyFromName key = parseKeyName(line, keyboard);
       if (key.lock) {
         if (event.delay) return fail(quote(line) + " toggles a lock: it gives no key to deliver after a time");
         continue;

@@ -1,4 +1,4 @@
-#include "host/script/key_spec.h"
+#include "host/script/key_name.h"
 
 #include <array>
 #include <cctype>
@@ -64,8 +64,8 @@ std::optional<std::uint16_t> hexWord(std::string_view text) {
 
 }  // namespace
 
-KeySpecResult parseKeySpec(std::string_view text, pc::XtKeyboard& keyboard) {
-  KeySpecResult result;
+KeyFromName parseKeyName(std::string_view text, pc::XtKeyboard& keyboard) {
+  KeyFromName result;
   if (text.empty()) {
     result.error = "no key given";
     return result;

@@ -15,12 +15,12 @@ namespace host {
 // Ctrl- or Alt- prefix, Break (Ctrl-Break), or a BIOS word written 0xSSCC.
 // The key is typed on the keyboard, so that its word is the one its locks
 // give; CapsLock, NumLock and ScrollLock toggle them and give no word.
-struct KeySpecResult {
+struct KeyFromName {
   std::optional<std::uint16_t> word;
   bool lock = false;  // a lock key, toggled
   std::string error;  // why there is no word
 };
 
-KeySpecResult parseKeySpec(std::string_view text, pc::XtKeyboard& keyboard);
+KeyFromName parseKeyName(std::string_view text, pc::XtKeyboard& keyboard);
 
 }  // namespace host
