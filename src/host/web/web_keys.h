@@ -16,5 +16,4 @@ std::optional<pc::KeyPlace> placeOfCode(std::string_view code);
 // The lock states as the page sends them: Caps Lock 1, Num Lock 2, Scroll Lock 4.
 pc::KeyLocks locksOfBits(int bits);
 
-
 }  // namespace host

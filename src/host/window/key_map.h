@@ -18,5 +18,4 @@ std::optional<pc::KeyPlace> placeOfScancode(SDL_Scancode scancode);
 // The lock states SDL reports with a key.
 pc::KeyLocks locksOf(SDL_Keymod modifiers);
 
-
 }  // namespace host

@@ -48,7 +48,7 @@ void WindowHost::prepareSdl() {
   // the largest part of the time before the first picture. The game takes
   // keys by their place and never text: the table it reads is empty, unless
   // the player named one. (Set before the program starts a thread of its own.)
-  if (std::getenv("XCOMPOSEFILE") == nullptr) ::setenv("XCOMPOSEFILE", "/dev/null", 0);
+  ::setenv("XCOMPOSEFILE", "/dev/null", 0);  // 0: a table the player named stays
   catchXErrors();
 }
 

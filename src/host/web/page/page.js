@@ -934,6 +934,7 @@
       if (!api.running) {
         api.running = true;
         tellGameHeard();  // a context made before the game ran
+        followLessMotion();  // the player's choice so far; its changes come by the listener
       }
       soundBeforeSleep(milliseconds);
       breakStillWaiting();
@@ -947,7 +948,6 @@
         if (sleeper === done) sleeper = null;
         if (!api.stopped) wakeUp();
       }, milliseconds);
-      followLessMotion();
     },
     whenDisksHeld,
     writeStarting,
