@@ -11,13 +11,21 @@ bool TextScreen::blinks(bool countCursor) const {
 
 TextScreen readTextScreen(const pc::Adapter& adapter, const MonitorColours& monitor) {
   TextScreen screen;
+  readTextScreen(adapter, monitor, screen);
+  return screen;
+}
+
+void readTextScreen(const pc::Adapter& adapter, const MonitorColours& monitor, TextScreen& screen) {
   screen.mono = adapter.kind() == pc::AdapterKind::Mono;
   screen.columns = screen.mono ? 80 : pc::modeInfo(adapter.mode()).columns;
   const int count = screen.columns * TextScreen::kRows;
   screen.cells.resize(static_cast<std::size_t>(count));
+  screen.cursor = {};
   if (!adapter.present()) {
-    for (TextCell& cell : screen.cells) cell.look.blank = true;
-    return screen;
+    TextCell blank;
+    blank.look.blank = true;
+    std::fill(screen.cells.begin(), screen.cells.end(), blank);
+    return;
   }
   for (int i = 0; i < count; ++i) {
     const std::size_t at = adapter.displayStart() + 2u * static_cast<std::size_t>(i);
@@ -33,7 +41,6 @@ TextScreen readTextScreen(const pc::Adapter& adapter, const MonitorColours& moni
   cursor.column = cursorCell % screen.columns;
   cursor.startLine = adapter.cursorStartLine() & 0x1F;
   cursor.endLine = adapter.cursorEndLine() & 0x1F;
-  return screen;
 }
 
 bool screenBlinks(const pc::Adapter& adapter, bool countCursor) {

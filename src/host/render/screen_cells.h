@@ -49,6 +49,9 @@ struct TextScreen {
 // The text screen of an adapter in a text mode, its monochrome attributes in
 // `monitor`'s colours. An adapter that is not fitted shows blank cells and no cursor.
 TextScreen readTextScreen(const pc::Adapter& adapter, const MonitorColours& monitor = {});
+// The same into a screen read before, keeping its memory: a host that reads
+// the screen at every change allocates nothing.
+void readTextScreen(const pc::Adapter& adapter, const MonitorColours& monitor, TextScreen& screen);
 
 // Whether what `adapter` shows changes with the blink phase (never in graphics
 // modes); the cursor counts when `countCursor`.
