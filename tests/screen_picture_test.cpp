@@ -213,8 +213,8 @@ TEST(ScreenPicture, AfterEachKindOfChangeItIsTheRenderersPictureAndSaysWhereItCh
 }
 
 // Many changes one after the other, as a game makes them: cells written at
-// random with attributes of every kind, the cursor moved and reshaped, the
-// blink's phase turning, on each kind of text screen.
+// random with attributes of every kind, the cursor moved, reshaped and hidden,
+// the page shown moved, the blink's phase turning, on each kind of text screen.
 TEST(ScreenPicture, FollowsALongRunOfRandomChangesPixelForPixel) {
   struct Screen {
     std::string what;
@@ -237,17 +237,22 @@ TEST(ScreenPicture, FollowsALongRunOfRandomChangesPixelForPixel) {
       const host::Image before = host::renderScreen(adapter, options);
       const int changes = pick(4);
       for (int i = 0; i < changes; ++i) {
-        switch (pick(6)) {
+        switch (pick(13)) {
           case 0:
           case 1:
-          case 2: {
-            const auto cell = static_cast<std::size_t>(pick(static_cast<unsigned>(25 * columns)));
-            adapter.write(2 * cell, static_cast<std::uint8_t>(pick(256)));
-            adapter.write(2 * cell + 1, static_cast<std::uint8_t>(pick(256)));
+          case 2:
+          case 3:
+          case 4:
+          case 5: {  // a cell of the page shown, which may run past the end of the memory
+            const std::size_t at = adapter.displayStart() + 2 * static_cast<std::size_t>(pick(25u * columns));
+            adapter.write(at, static_cast<std::uint8_t>(pick(256)));
+            adapter.write(at + 1, static_cast<std::uint8_t>(pick(256)));
             break;
           }
-          case 3: adapter.setCursorCell(static_cast<std::uint16_t>(pick(static_cast<unsigned>(25 * columns + 5)))); break;
-          case 4: adapter.setCursorLines(static_cast<std::uint8_t>(pick(16)), static_cast<std::uint8_t>(pick(16))); break;
+          case 6: adapter.setCursorCell(static_cast<std::uint16_t>(pick(25u * columns + 5))); break;
+          case 7: adapter.setCursorLines(static_cast<std::uint8_t>(pick(16)), static_cast<std::uint8_t>(pick(16))); break;
+          case 8: adapter.setCursorHidden(pick(2) == 0); break;
+          case 9: adapter.setDisplayStart(static_cast<std::uint16_t>(2 * pick(static_cast<unsigned>(adapter.memorySize() / 2)))); break;
           default: options.blinkVisible = !options.blinkVisible; break;
         }
       }

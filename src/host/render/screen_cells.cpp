@@ -29,18 +29,46 @@ void readTextScreen(const pc::Adapter& adapter, const MonitorColours& monitor, T
   }
   for (int i = 0; i < count; ++i) {
     const std::size_t at = adapter.displayStart() + 2u * static_cast<std::size_t>(i);
-    TextCell& cell = screen.cells[static_cast<std::size_t>(i)];
-    cell.code = adapter.read(at);
-    const std::uint8_t attribute = adapter.read(at + 1);
-    cell.look = screen.mono ? monoLook(attribute, monitor) : colourTextLook(attribute);
+    screen.cells[static_cast<std::size_t>(i)] = textCell(screen.mono, adapter.read(at), adapter.read(at + 1), monitor);
   }
+  screen.cursor = readTextCursor(adapter, screen.columns);
+}
+
+TextCell textCell(bool mono, std::uint8_t code, std::uint8_t attribute, const MonitorColours& monitor) {
+  TextCell cell;
+  cell.code = code;
+  cell.look = mono ? monoLook(attribute, monitor) : colourTextLook(attribute);
+  return cell;
+}
+
+TextCursor readTextCursor(const pc::Adapter& adapter, int columns) {
   const int cursorCell = adapter.cursorCell();
-  TextCursor& cursor = screen.cursor;
-  cursor.shown = adapter.cursorOn() && cursorCell < count;
-  cursor.row = cursorCell / screen.columns;
-  cursor.column = cursorCell % screen.columns;
+  TextCursor cursor;
+  cursor.shown = adapter.present() && adapter.cursorOn() && cursorCell < columns * TextScreen::kRows;
+  cursor.row = cursorCell / columns;
+  cursor.column = cursorCell % columns;
   cursor.startLine = adapter.cursorStartLine() & 0x1F;
   cursor.endLine = adapter.cursorEndLine() & 0x1F;
+  return cursor;
+}
+
+void readPageBytes(const pc::Adapter& adapter, int cells, std::vector<std::uint8_t>& bytes) {
+  const std::vector<std::uint8_t>& memory = adapter.memory();
+  const std::size_t count = 2 * static_cast<std::size_t>(cells);
+  bytes.resize(count);
+  if (memory.empty()) {
+    std::fill(bytes.begin(), bytes.end(), std::uint8_t{0xFF});
+    return;
+  }
+  // The page may run past the end of the memory, which repeats.
+  const std::size_t start = adapter.displayStart() & (memory.size() - 1);
+  const std::size_t first = std::min(count, memory.size() - start);
+  std::copy_n(memory.begin() + static_cast<std::ptrdiff_t>(start), first, bytes.begin());
+  for (std::size_t done = first; done < count;) {
+    const std::size_t piece = std::min(count - done, memory.size());
+    std::copy_n(memory.begin(), piece, bytes.begin() + static_cast<std::ptrdiff_t>(done));
+    done += piece;
+  }
 }
 
 bool screenBlinks(const pc::Adapter& adapter, bool countCursor) {

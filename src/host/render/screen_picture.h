@@ -51,9 +51,10 @@ class ScreenPicture {
   bool blinkVisible_ = true;      // the blink phase it shows
   Image image_;
   Image before_;           // the picture before a whole drawing, to compare with
-  TextScreen screen_;      // the cells the picture shows (text modes)
-  TextScreen next_;        // the cells as they are now, read into kept memory
-  std::vector<std::uint8_t> changedColumns_;  // of the row of cells drawn again
+  TextScreen screen_;                      // the cells the picture shows (text modes)
+  std::vector<std::uint8_t> bytes_;        // the page's bytes they were read from
+  std::vector<std::uint8_t> nextBytes_;    // the page's bytes now, read into kept memory
+  std::vector<std::uint8_t> changedColumns_;  // of the row of cells drawn again, all 0 between rows
   std::vector<PixelRect> areas_;
 };
 

@@ -32,7 +32,7 @@ std::uint16_t glyphRow(bool mono, std::uint8_t code, int line) {
 template <typename Put>
 void drawCell(const TextScreen& screen, const RenderOptions& options, int row, int column, Put put) {
   const CellSize size = cellSize(screen.mono);
-  const CellDrawing cell = cellDrawing(screen, options, row, column);
+  const CellDrawing cell = cellDrawing(screen.at(row, column), screen.cursor, options, row, column);
   const int left = column * size.width_px;
   const int top = row * size.height_px;
   // The cursor is drawn in the cell's ink, over whatever is there.
@@ -54,9 +54,8 @@ CellSize cellSize(bool mono) {
   return mono ? CellSize{kMonoCellWidth, kMonoCellHeight} : CellSize{kColourCell, kColourCell};
 }
 
-CellDrawing cellDrawing(const TextScreen& screen, const RenderOptions& options, int row, int column) {
-  const TextCell& cell = screen.at(row, column);
-  const TextCursor& cursor = screen.cursor;
+CellDrawing cellDrawing(const TextCell& cell, const TextCursor& cursor, const RenderOptions& options, int row,
+                        int column) {
   CellDrawing drawing;
   drawing.code = cell.code;
   drawing.look = cell.look;

@@ -28,7 +28,8 @@ struct CellDrawing {
   int cursorEndLine = 0;
   bool operator==(const CellDrawing&) const = default;
 };
-CellDrawing cellDrawing(const TextScreen& screen, const RenderOptions& options, int row, int column);
+CellDrawing cellDrawing(const TextCell& cell, const TextCursor& cursor, const RenderOptions& options, int row,
+                        int column);
 
 // Draws every cell of the screen into `image`, which has the screen's size.
 void drawTextScreen(const TextScreen& screen, const RenderOptions& options, Image& image);
