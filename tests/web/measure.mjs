@@ -13,7 +13,12 @@
 //   share of one core; each case in a browser of its own, the median of three
 //   runs. The cases: a blank page and a page that draws a 320x200 canvas 60
 //   times a second (the references), the game waiting at its title, and a
-//   question's countdown running, in both displays (first run with sound off).
+//   question's countdown running, in both displays (first run with sound off);
+//   and what the browser itself spends to show one character cell changed as
+//   often as the monochrome title's blink and a countdown change the screen
+//   (a page with nothing else, drawing as the game's page does).
+// CASES=word,word runs only the CPU cases whose names have one of the words
+// (and skips the first screens).
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -129,6 +134,22 @@ function draw() {
 requestAnimationFrame(draw);
 </script>`;
 
+// The reference for the browser's own cost of a picture: one 9x14 area of a
+// 720x350 canvas (a monochrome character cell) drawn anew `perSecond` times a
+// second, at the next display frame, the canvas enlarged on the page as the
+// game's is.
+const changingCellPage = (perSecond) => `<!doctype html><title>a cell</title><body style="margin:0;background:#000">
+<canvas id="c" width="720" height="350" style="width:900px;height:675px"></canvas><script>
+const context = document.getElementById('c').getContext('2d');
+const cell = context.createImageData(9, 14);
+let lit = false;
+setInterval(() => {
+  lit = !lit;
+  for (let i = 0; i < cell.data.length; i += 4) { cell.data[i + 1] = lit ? 255 : 0; cell.data[i + 3] = 255; }
+  requestAnimationFrame(() => context.putImageData(cell, 100, 100));
+}, ${1000 / perSecond});
+</script>`;
+
 const kMonoTitle = ['n', 'a', 'b', 'c', 'd', 'a', 'b', 'n', 'y'];
 const kColourTitle = ['n', 'a', 'b', 'c', 'd', 'a', 'b', 'y', 'y'];
 const kColourQuestion = [...kFirstRunToQuestion.slice(0, 7), 'y', ...kFirstRunToQuestion.slice(8)];
@@ -170,21 +191,36 @@ const kCases = [
     await sleep(1000);
     return page;
   } },
+  { name: 'a cell changed 3.125 times a second (the blink\'s rate)', windowMs: kTitleWindowMs, open: async (browser) => {
+    const page = await (await browser.newContext()).newPage();
+    await page.setContent(changingCellPage(3.125));
+    await sleep(1000);
+    return page;
+  } },
+  { name: 'a cell changed 9.5 times a second (a countdown\'s rate)', windowMs: kCountdownWindowMs, open: async (browser) => {
+    const page = await (await browser.newContext()).newPage();
+    await page.setContent(changingCellPage(9.5));
+    await sleep(1000);
+    return page;
+  } },
   { name: 'the title, monochrome', windowMs: kTitleWindowMs, open: await gameAt(kMonoTitle) },
   { name: 'the title, colour', windowMs: kTitleWindowMs, open: await gameAt(kColourTitle) },
   { name: 'a countdown, monochrome', windowMs: kCountdownWindowMs, open: await countdownOf(kFirstRunToQuestion) },
   { name: 'a countdown, colour', windowMs: kCountdownWindowMs, open: await countdownOf(kColourQuestion) },
 ];
 
-const server = await servePage();
-try {
+const chosen = process.env.CASES ? process.env.CASES.split(',').filter((word) => word !== '') : null;
+
+// From the start of the navigation to the first picture, on first visits and
+// on later ones.
+async function firstScreens(server) {
   const browser = await launchBrowser();
   try {
-    const firstScreens = [];
+    const firstVisits = [];
     for (let visit = 0; visit < kRuns; visit += 1) {
       const context = await browser.newContext();
       const page = await openPage(context, server.url);
-      firstScreens.push(await page.evaluate(() => window.kwizzo.firstFrameAt));
+      firstVisits.push(await page.evaluate(() => window.kwizzo.firstFrameAt));
       await context.close();
     }
     // Visits after the first: the disks are in storage and the page's files in
@@ -200,14 +236,19 @@ try {
     }
     await returning.close();
     const list = (values) => values.map((ms) => ms.toFixed(0)).join(', ');
-    console.log(`first screen, first visit: ${median(firstScreens).toFixed(0)} ms (median of ${list(firstScreens)})`);
+    console.log(`first screen, first visit: ${median(firstVisits).toFixed(0)} ms (median of ${list(firstVisits)})`);
     console.log(`first screen, later visit: ${median(warmScreens).toFixed(0)} ms (median of ${list(warmScreens)})`);
   } finally {
     await browser.close();
   }
+}
+
+const server = await servePage();
+try {
+  if (!chosen) await firstScreens(server);
 
   console.log('CPU of all of chromium\'s processes, % of one core (median of three runs):');
-  for (const { name, windowMs, open } of kCases) {
+  for (const { name, windowMs, open } of kCases.filter((c) => !chosen || chosen.some((word) => c.name.includes(word)))) {
     const shares = [];
     const pictures = [];
     for (let run = 0; run < kRuns; run += 1) {

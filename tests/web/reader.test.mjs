@@ -127,3 +127,42 @@ test('Ctrl+F11 has the whole screen said again and Ctrl+F12 the countdown', asyn
     await context.close();
   }
 });
+
+test('the screen\'s text copy follows the countdown at most once a second, while the screen shows every step', async () => {
+  const context = await session.browser.newContext({ viewport: { width: 1024, height: 768 } });
+  try {
+    const page = await openPage(context, session.server.url);
+    await playToFirstQuestion(page);
+    await shown(page, /Timer: *[1-9]\d? /, 'the countdown running');
+    // The writes of the copy's countdown row while the screen shows 25 more
+    // pictures of the countdown (about two and a half seconds).
+    const seen = await page.evaluate(() => new Promise((resolve) => {
+      const copy = document.getElementById('screen-text');
+      let writes = 0;
+      new MutationObserver((records) => {
+        if (records.some((record) => /^Timer:/.test(record.target.textContent))) writes += 1;
+      }).observe(copy, { childList: true, subtree: true, characterData: true });
+      const start = { at: performance.now(), frames: window.kwizzo.frames };
+      const look = () => {
+        if (window.kwizzo.frames < start.frames + 25) {
+          setTimeout(look, 20);
+          return;
+        }
+        resolve({ writes, ms: performance.now() - start.at, timer: [...copy.children].find((row) => /^Timer:/.test(row.textContent))?.textContent });
+      };
+      look();
+    }));
+    assert.ok(seen.writes >= 1, `the copy's countdown moves on (${JSON.stringify(seen)})`);
+    assert.ok(seen.writes <= Math.ceil(seen.ms / 1000) + 1, `at most once a second (${JSON.stringify(seen)})`);
+    // Whatever waits is written when something is said: the whole screen
+    // asked for again is the copy, countdown and all.
+    await press(page, 'Control+F11');
+    await said(page, /Timer: *\d+/, 'the whole screen');
+    const copy = await page.evaluate(() => document.getElementById('screen-text').textContent);
+    const entries = await page.evaluate(() => [...document.querySelectorAll('#reader p')].map((entry) => entry.textContent));
+    const timerSaid = /Timer: *\d+/.exec(entries.at(-1))?.[0];
+    assert.ok(timerSaid && copy.includes(timerSaid), `the copy has the countdown said (${timerSaid}) in ${copy}`);
+  } finally {
+    await context.close();
+  }
+});

@@ -936,6 +936,43 @@
   }
   if (lessMotion !== null) lessMotion.addEventListener('change', followLessMotion);
 
+  // ---- The screen's text copy, for a screen reader to walk. Only the rows
+  // that changed are written, and a row at most once a second: a countdown
+  // changes its row ten times a second, and every write costs the browser a
+  // layout and a paint of the page. A row that has stood still for a second
+  // is written at once, so a new screen is in the copy as soon as it shows;
+  // the countdown is there within a second (Ctrl+F12 reads it exactly).
+  // Whatever waits is written when something is said, and every change while
+  // the large text view (which shows the copy) is on.
+  const kCopyRowQuietMs = 1000;
+  let copyLines = [];  // the screen's rows, as the game last gave them
+  const copyShown = [];  // what each row of the copy holds
+  const copyWrittenAt = [];  // when each row of the copy was last written
+  let copyTimer = 0;
+  function writeCopy(everything = false) {
+    clearTimeout(copyTimer);
+    copyTimer = 0;
+    const copy = $('screen-text');
+    while (copy.childElementCount > copyLines.length) copy.lastElementChild.remove();
+    while (copy.childElementCount < copyLines.length) copy.append(document.createElement('p'));
+    copyShown.length = copyLines.length;
+    const now = performance.now();
+    const quietMs = everything || !largeText.hidden ? 0 : kCopyRowQuietMs;
+    let nextDue = Infinity;
+    copyLines.forEach((line, i) => {
+      if (copyShown[i] === line) return;
+      const due = (copyWrittenAt[i] ?? -Infinity) + quietMs;
+      if (now < due) {
+        nextDue = Math.min(nextDue, due);
+        return;
+      }
+      copy.children[i].textContent = line;
+      copyShown[i] = line;
+      copyWrittenAt[i] = now;
+    });
+    if (nextDue !== Infinity) copyTimer = setTimeout(writeCopy, nextDue - now);
+  }
+
   // ---- The large text: the screen's text (the text copy the page keeps for
   // screen readers) over the screen, large and white on black, for a player
   // who sees less well. The screen keeps the focus, so the keys still go to
@@ -947,6 +984,7 @@
     largeText.hidden = !shown;
     $('large-text-toggle').setAttribute('aria-pressed', String(shown));
     keepSetting(kLargeTextSetting, shown ? 'on' : 'off');
+    if (shown) writeCopy(true);  // rows that wait for their second, at once
     copyLargeText();
   }
   // Each row without the blanks that only placed it on the screen.
@@ -1047,6 +1085,7 @@
     // What a screen reader should say: a new entry of the live region (a new
     // screen starts it afresh), its lines on lines of their own.
     reading(text, interrupt) {
+      writeCopy(true);
       const region = $('reader');
       if (interrupt) region.replaceChildren();
       const entry = document.createElement('p');
@@ -1056,17 +1095,9 @@
       api.readings += 1;
     },
     // The whole screen as text, row by row, for a screen reader to walk.
-    // Only the rows that changed are written (a countdown changes one row
-    // ten times a second): the rest of the copy is left as it is.
     screenText(text) {
-      const copy = $('screen-text');
-      const lines = text.split('\n').filter((l) => l !== '');
-      while (copy.childElementCount > lines.length) copy.lastElementChild.remove();
-      while (copy.childElementCount < lines.length) copy.append(document.createElement('p'));
-      lines.forEach((line, i) => {
-        const row = copy.children[i];
-        if (row.textContent !== line) row.textContent = line;
-      });
+      copyLines = text.split('\n').filter((l) => l !== '');
+      writeCopy();
     },
     storageFailed(message) {
       disksKept = false;
