@@ -224,7 +224,8 @@ std::string shell(const std::string& command) { return kt::shellOutput(command);
 class GnuScreen {
  public:
   GnuScreen(const std::string& command, const kt::fs::path& folder)
-      : name_("kwizzo-test-" + std::to_string(::getpid())), copy_(folder / "hardcopy.txt") {
+      : name_("kwizzo-test-" + std::to_string(::getpid()) + "-" + std::to_string(++sessions_)),
+        copy_(folder / "hardcopy.txt") {
     kt::PtyOptions options;
     options.rows = 26;
     options.arguments = {"-c", "/dev/null", "-S", name_, "sh", "-c", command};
@@ -257,6 +258,8 @@ class GnuScreen {
   }
 
  private:
+  // Each session a name of its own: a session that is quitting still answers to its name.
+  static inline int sessions_ = 0;
   std::string name_;
   kt::fs::path copy_;
   std::optional<kt::PtySession> session_;

@@ -1,69 +1,88 @@
 // The canvas drawn only where the picture changed: the game sends the changed
-// areas, the page draws those and nothing else, once per display frame, and
-// what it shows is what drawing the whole picture gives.
+// areas, the page's painter draws those and nothing else, at most once per
+// display frame, and what it shows is what drawing the whole picture gives.
+// The painter draws from a worker that holds the canvas; a browser that cannot
+// hand a canvas to a worker gets the same painter on the page's main thread.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { kFirstRunToQuestion, openPage, replay, scriptHostRun, usePageAndBrowser } from './support.mjs';
 
 const session = usePageAndBrowser();
 
-// The displayed canvas, once every area that came is drawn: as drawn part by
-// part, and as drawn whole at once.
+// The displayed canvas, once the painter drew every area that came: the
+// pixels that differ between it as drawn part by part and as drawn whole at
+// once. A painter that never draws leaves the reading unanswered.
 async function partsAndWhole(page) {
-  return page.evaluate(() => new Promise((resolve) => {
-    const canvas = document.getElementById('screen');
-    const pixels = () => canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const look = () => {
-      if (window.kwizzo.drawPending()) {
-        requestAnimationFrame(look);
-        return;
-      }
-      const parts = pixels();
-      window.kwizzo.drawWhole();
-      const whole = pixels();
-      let differing = 0;
-      for (let i = 0; i < parts.length; i += 1) if (parts[i] !== whole[i]) differing += 1;
-      resolve({ differing, size: [canvas.width, canvas.height] });
-    };
-    requestAnimationFrame(look);
-  }));
+  return page.evaluate(async () => {
+    const seen = await Promise.race([window.kwizzo.readDisplay(),
+      new Promise((resolve, reject) => setTimeout(() => reject(new Error('the painter drew nothing in 5 s')), 5000))]);
+    let differing = 0;
+    for (let i = 0; i < seen.shown.length; i += 1) if (seen.shown[i] !== seen.whole[i]) differing += 1;
+    return { differing, size: [seen.width, seen.height], framesAsked: seen.framesAsked, pictures: seen.pictures };
+  });
 }
 
-// Screen sizes where the enlargement is a whole factor and where it is not.
-const kViewports = [
-  { width: 1111, height: 777 },
-  { width: 1600, height: 1250 },
+// Screen sizes where the enlargement is a whole factor and where it is not,
+// and a browser without transferControlToOffscreen.
+const kCases = [
+  { viewport: { width: 1111, height: 777 }, drawing: 'worker' },
+  { viewport: { width: 1600, height: 1250 }, drawing: 'worker' },
+  { viewport: { width: 1111, height: 777 }, drawing: 'page', noOffscreen: true },
 ];
 
-for (const viewport of kViewports) {
-  test(`at ${viewport.width}x${viewport.height} the canvas drawn in parts is the canvas drawn whole`, async () => {
+for (const { viewport, drawing, noOffscreen } of kCases) {
+  const where = noOffscreen ? 'by the page itself, in a browser that cannot hand a canvas to a worker'
+    : 'by the worker';
+  test(`at ${viewport.width}x${viewport.height}, drawn ${where}, the canvas drawn in parts is the canvas drawn whole`, async () => {
     const context = await session.browser.newContext({ viewport });
     try {
-      // Display frames the page's scripts asked for (not the test's own
-      // waits), beside the pictures the page was handed.
-      await context.addInitScript(() => {
+      // Display frames the page's scripts asked for on the main thread
+      // outside the painter (which counts its own), beside the pictures the
+      // page was handed.
+      await context.addInitScript((noOffscreen) => {
+        if (noOffscreen) delete HTMLCanvasElement.prototype.transferControlToOffscreen;
         window.displayFramesAsked = 0;
         const ask = window.requestAnimationFrame.bind(window);
         window.requestAnimationFrame = (callback) => {
-          if (/\/(page|index|offline)\.js/.test(new Error().stack)) window.displayFramesAsked += 1;
+          const stack = new Error().stack;
+          if (/\/(page|index|offline)\.js/.test(stack) && !/screen_painter\.js/.test(stack)) window.displayFramesAsked += 1;
           return ask(callback);
         };
-      });
+      }, noOffscreen === true);
       const page = await openPage(context, session.server.url);
       const events = scriptHostRun(kFirstRunToQuestion);
       await replay(page, kFirstRunToQuestion, events);
+      assert.equal(await page.evaluate(() => window.kwizzo.drawing), drawing, 'where the screen is drawn');
+      if (drawing === 'worker') {
+        const mainThreadCanDraw = await page.evaluate(() => {
+          try {
+            return document.getElementById('screen').getContext('2d') !== null;
+          } catch (error) {
+            return false;
+          }
+        });
+        assert.equal(mainThreadCanDraw, false, 'the canvas is the worker\'s: the page cannot draw on it');
+      }
       // The question's countdown goes on: a few more pictures of it.
       const frames = await page.evaluate(() => window.kwizzo.frames);
       await page.waitForFunction((n) => window.kwizzo.frames >= n + 3, frames, { timeout: 10000 });
       const areas = await page.evaluate(() => window.kwizzo.areas);
-      const size = await page.evaluate(() => [window.kwizzo.screen.width, window.kwizzo.screen.height]);
+      const picture = await page.evaluate(async () => {
+        const { width, height } = await window.kwizzo.readScreen();
+        return [width, height];
+      });
       const sent = areas.reduce((sum, [, , width, height]) => sum + width * height, 0);
-      assert.ok(sent > 0 && sent < (size[0] * size[1]) / 4,
+      assert.ok(sent > 0 && sent < (picture[0] * picture[1]) / 4,
         `a picture of the countdown sends a small part of the screen (${JSON.stringify(areas)})`);
-      const seen = await page.evaluate(() => ({ asked: window.displayFramesAsked, pictures: window.kwizzo.frames }));
-      assert.ok(seen.asked <= seen.pictures + 2, `no display frame without a picture to draw (${JSON.stringify(seen)})`);
-      const { differing } = await partsAndWhole(page);
-      assert.equal(differing, 0, 'no pixel of the canvas drawn in parts differs from the one drawn whole');
+      const seen = await partsAndWhole(page);
+      const onPage = await page.evaluate(() => ({ asked: window.displayFramesAsked, pictures: window.kwizzo.frames }));
+      const asked = onPage.asked + seen.framesAsked;
+      assert.ok(seen.pictures > 3 && asked <= onPage.pictures + 2,
+        `no display frame without a picture to draw (${JSON.stringify({ onPage, painter: seen })})`);
+      const [width, height] = seen.size;
+      assert.ok(width >= picture[0] && width % picture[0] === 0 && height % picture[1] === 0,
+        `the canvas (${width}x${height}) is the picture (${picture.join('x')}) enlarged by whole numbers`);
+      assert.equal(seen.differing, 0, 'no pixel of the canvas drawn in parts differs from the one drawn whole');
     } finally {
       await context.close();
     }

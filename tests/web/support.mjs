@@ -288,15 +288,15 @@ export function readPng(file) {
 
 // ---- The page's side.
 
-// The canvas at the adapter's size, as RGB, and the monochrome monitor's colours.
+// The screen's picture at the adapter's size (the page's painter holds it), as
+// RGB, and the monochrome monitor's colours.
 export async function readCanvas(page) {
-  const shot = await page.evaluate(() => {
-    const canvas = window.kwizzo.screen;
-    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  const shot = await page.evaluate(async () => {
+    const { width, height, rgba } = await window.kwizzo.readScreen();
     let text = '';
     for (let i = 0; i < rgba.length; i += 0x8000) text += String.fromCharCode.apply(null, rgba.subarray(i, i + 0x8000));
     return {
-      width: canvas.width, height: canvas.height, rgba: btoa(text),
+      width, height, rgba: btoa(text),
       normal: Module._kwizzo_web_monitor_colour(0), bright: Module._kwizzo_web_monitor_colour(1),
     };
   });

@@ -31,6 +31,7 @@ file(GLOB_RECURSE WEB_BUNDLED_FILES CONFIGURE_DEPENDS ${KWIZZO_BUNDLED_DISKS_BUI
 set_property(TARGET kwizzo_web PROPERTY LINK_DEPENDS ${WEB_DIR}/web_library.js ${WEB_DIR}/web_pre.js
   ${WEB_DIR}/page/shell.html ${WEB_BUNDLED_FILES})
 configure_file(${WEB_DIR}/page/page.js ${KWIZZO_WEB_OUTPUT}/page.js COPYONLY)
+configure_file(${WEB_DIR}/page/screen_painter.js ${KWIZZO_WEB_OUTPUT}/screen_painter.js COPYONLY)
 configure_file(${WEB_DIR}/page/page.css ${KWIZZO_WEB_OUTPUT}/page.css COPYONLY)
 configure_file(${WEB_DIR}/page/offline.js ${KWIZZO_WEB_OUTPUT}/offline.js COPYONLY)
 configure_file(${WEB_DIR}/page/manifest.webmanifest ${KWIZZO_WEB_OUTPUT}/manifest.webmanifest COPYONLY)
@@ -48,7 +49,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_command(OUTPUT ${KWIZZO_WEB_OUTPUT}/service-worker.js
   COMMAND Python3::Interpreter ${WEB_DIR}/stamp_page.py ${WEB_DIR}/page/service-worker.js ${KWIZZO_WEB_OUTPUT}
   DEPENDS kwizzo_web ${WEB_DIR}/stamp_page.py ${WEB_DIR}/page/service-worker.js
-    ${WEB_DIR}/page/page.js ${WEB_DIR}/page/page.css ${WEB_DIR}/page/offline.js ${WEB_DIR}/page/manifest.webmanifest
+    ${WEB_DIR}/page/page.js ${WEB_DIR}/page/screen_painter.js ${WEB_DIR}/page/page.css ${WEB_DIR}/page/offline.js ${WEB_DIR}/page/manifest.webmanifest
     ${KWIZZO_NATIVE_TREE}/icons/kwizzo-192.png ${KWIZZO_NATIVE_TREE}/icons/kwizzo-512.png
   VERBATIM)
 add_custom_target(kwizzo_web_worker ALL DEPENDS ${KWIZZO_WEB_OUTPUT}/service-worker.js)

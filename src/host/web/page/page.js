@@ -12,7 +12,8 @@
   monitorSelect.value = storedMonitor;
 
   // What tests and measurements read: when the first screen came, how many
-  // pictures the page was handed, and the canvas at the adapter's size.
+  // pictures the page was handed, and where its screen is drawn ('worker' or
+  // 'page', once known).
   const api = {
     startedAt: performance.now(),
     firstFrameAt: null,
@@ -22,7 +23,7 @@
     ended: null,
     notice: '',
     readings: 0,
-    screen: document.createElement('canvas'),
+    drawing: null,
   };
   window.kwizzo = api;
 
@@ -51,18 +52,74 @@
     if (text) console.log('kwizzo: ' + text);
   }
 
-  // ---- The screen: the adapter's pixels, enlarged by whole numbers without
-  // smoothing as far as they fit (the canvas's own pixels), then smoothed
-  // (bilinear) the rest of the way by the browser to the size that fits the
-  // window at 4:3 (the canvas's size on the page): sharp, without uneven
-  // pixels. The game sends only the areas that changed, and only those are
-  // drawn again, once per display frame however many pictures came meanwhile.
-  const source = api.screen;
-  const sourceContext = source.getContext('2d', { willReadFrequently: true });
-  const screenContext = canvas.getContext('2d');
-  let drawPending = false;
-  let changedAreas = [];  // of the adapter's picture, since the last draw
-  let screenPixels = { width: 1, height: 1 };  // the canvas's size in the display's pixels
+  // ---- The screen: the game's areas go to the screen painter
+  // (screen_painter.js), which puts them on the adapter-sized picture and
+  // draws them on the canvas. It runs in a worker that holds the canvas
+  // where the browser can hand one over, and here otherwise; until the
+  // worker says it runs, what is for it waits here, so that a worker that
+  // cannot start leaves the canvas to this page. The canvas's size on the
+  // page (4:3, as large as the box holds) is set here, and the painter told
+  // its size in the display's pixels.
+  const waitingForPainter = [];
+  let toPainter = (message, transfer) => waitingForPainter.push([message, transfer]);
+  const readingsAsked = new Map();  // reading number -> its resolve
+  let lastReading = 0;
+
+  function painterAnswered(reply) {
+    const resolve = readingsAsked.get(reply.reading);
+    readingsAsked.delete(reply.reading);
+    if (resolve) resolve(reply);
+  }
+
+  function painterReady(where, send) {
+    api.drawing = where;
+    toPainter = send;
+    for (const [message, transfer] of waitingForPainter.splice(0)) send(message, transfer);
+  }
+
+  function paintHere(reason) {
+    if (reason) console.warn('kwizzo: the screen is drawn by the page itself: ' + reason);
+    const makeCanvas = typeof OffscreenCanvas === 'function' ? (width, height) => new OffscreenCanvas(width, height)
+      : (width, height) => Object.assign(document.createElement('canvas'), { width, height });
+    const painter = makeScreenPainter(makeCanvas, (draw) => requestAnimationFrame(draw),
+      (reading) => Promise.resolve(reading).then(painterAnswered));
+    painter.handle({ kind: 'display', canvas });
+    painterReady('page', (message) => painter.handle(message));
+  }
+
+  function startPainter() {
+    if (typeof Worker !== 'function' || typeof canvas.transferControlToOffscreen !== 'function' ||
+        typeof OffscreenCanvas !== 'function') {
+      paintHere('this browser cannot hand a canvas to a worker');
+      return;
+    }
+    let worker;
+    try {
+      worker = new Worker('screen_painter.js');
+    } catch (error) {
+      paintHere('its worker cannot start: ' + error.message);
+      return;
+    }
+    worker.onmessage = (event) => {
+      if (event.data.kind !== 'ready') {
+        painterAnswered(event.data);
+        return;
+      }
+      const offscreen = canvas.transferControlToOffscreen();
+      worker.postMessage({ kind: 'display', canvas: offscreen }, [offscreen]);
+      painterReady('worker', (message, transfer) => worker.postMessage(message, transfer));
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      if (api.drawing === null) {
+        worker.terminate();
+        paintHere('its worker failed: ' + (event.message || 'it did not load'));
+      } else {
+        say('The screen can no longer be drawn (' + (event.message || 'its worker failed') + '); reload the page.');
+      }
+    };
+  }
+  startPainter();
 
   function fitScreen() {
     const box = $('screen-box').getBoundingClientRect();
@@ -71,69 +128,51 @@
     canvas.style.width = width + 'px';
     canvas.style.height = height + 'px';
     const scale = window.devicePixelRatio || 1;
-    screenPixels = { width: Math.max(1, Math.round(width * scale)), height: Math.max(1, Math.round(height * scale)) };
-    drawScreen();
+    toPainter({ kind: 'size', width: Math.max(1, Math.round(width * scale)), height: Math.max(1, Math.round(height * scale)) });
   }
 
-  // The canvas's pixels: the picture enlarged by whole numbers to fit the
-  // display's pixels; true when they changed (a new canvas size clears it).
-  function sizeCanvas() {
-    const xTimes = Math.max(1, Math.floor(screenPixels.width / source.width));
-    const yTimes = Math.max(1, Math.floor(screenPixels.height / source.height));
-    if (canvas.width === source.width * xTimes && canvas.height === source.height * yTimes) return false;
-    canvas.width = source.width * xTimes;
-    canvas.height = source.height * yTimes;
-    return true;
-  }
-
-  // Everything drawn again (a new size of the canvas or of the picture).
-  function drawScreen() {
-    drawPending = false;
-    changedAreas = [];
-    if (source.width === 0) return;
-    sizeCanvas();
-    screenContext.imageSmoothingEnabled = false;
-    screenContext.drawImage(source, 0, 0, canvas.width, canvas.height);
-  }
-
-  // What changed since the last display frame, and only that.
-  function drawChanged() {
-    if (!drawPending) return;
-    if (sizeCanvas()) {
-      drawScreen();
-      return;
-    }
-    const xTimes = canvas.width / source.width;
-    const yTimes = canvas.height / source.height;
-    screenContext.imageSmoothingEnabled = false;
-    for (const area of changedAreas) {
-      screenContext.drawImage(source, area.x, area.y, area.width, area.height,
-        area.x * xTimes, area.y * yTimes, area.width * xTimes, area.height * yTimes);
-    }
-    drawPending = false;
-    changedAreas = [];
-  }
-
-  // The game's areas onto the adapter-sized picture, drawn at the next display frame.
+  // The game's areas, their RGBA copied out of the game's memory into one
+  // buffer that goes to the painter (and is no longer the page's).
   function takeAreas(width, height, areas) {
-    if (source.width !== width || source.height !== height) {
-      source.width = width;
-      source.height = height;
-    }
+    let bytes = 0;
+    for (const area of areas) bytes += area.rgba.length;
+    const pixels = new Uint8ClampedArray(bytes);
+    let at = 0;
     for (const area of areas) {
-      sourceContext.putImageData(new ImageData(new Uint8ClampedArray(area.rgba), area.width, area.height), area.x, area.y);
-      changedAreas.push({ x: area.x, y: area.y, width: area.width, height: area.height });
+      pixels.set(area.rgba, at);
+      at += area.rgba.length;
     }
-    if (!drawPending) {
-      drawPending = true;
-      requestAnimationFrame(drawChanged);
-    }
+    toPainter({ kind: 'areas', width, height, pixels,
+      areas: areas.map((area) => ({ x: area.x, y: area.y, width: area.width, height: area.height })) }, [pixels.buffer]);
   }
-  // For the tests: what the parts drawn must come to, and whether some wait to be drawn.
-  api.drawWhole = drawScreen;
-  api.drawPending = () => drawPending;
+
+  // For the tests: the adapter-sized picture ({width, height, rgba}), and the
+  // canvas once every area that came is drawn ({width, height, shown, whole}:
+  // its pixels, and those it has when drawn whole at once), with the display
+  // frames the painter asked for and the pictures it took.
+  function readPainter(what) {
+    lastReading += 1;
+    const reading = lastReading;
+    return new Promise((resolve) => {
+      readingsAsked.set(reading, resolve);
+      toPainter({ kind: 'read', what, reading });
+    });
+  }
+  api.readScreen = () => readPainter('picture');
+  api.readDisplay = () => readPainter('display');
 
   new ResizeObserver(fitScreen).observe($('screen-box'));
+  // A new devicePixelRatio (the window on another monitor, a zoom) with the
+  // same size on the page: the canvas's pixels follow it.
+  function followPixelRatio() {
+    if (!window.matchMedia) return;
+    window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
+      .addEventListener('change', () => {
+        fitScreen();
+        followPixelRatio();
+      }, { once: true });
+  }
+  followPixelRatio();
 
   // ---- The game's waits: one sleep at a time, woken early by input.
   let sleeper = null;
