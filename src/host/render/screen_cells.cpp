@@ -75,7 +75,20 @@ bool screenBlinks(const pc::Adapter& adapter, bool countCursor) {
   if (!adapter.present() || (adapter.kind() == pc::AdapterKind::Colour && pc::modeInfo(adapter.mode()).graphics)) {
     return false;
   }
-  return readTextScreen(adapter).blinks(countCursor);
+  const bool mono = adapter.kind() == pc::AdapterKind::Mono;
+  const int columns = mono ? 80 : pc::modeInfo(adapter.mode()).columns;
+  if (countCursor && readTextCursor(adapter, columns).shown) return true;
+  // From the attribute bytes alone, as the looks read them: bit 7 blinks, and
+  // on the monochrome adapter a blank attribute shows nothing to blink. The
+  // host asks at every change of the screen; no cell is made for it.
+  const std::vector<std::uint8_t>& memory = adapter.memory();
+  const std::size_t mask = memory.size() - 1;
+  const std::size_t start = adapter.displayStart();
+  for (std::size_t cell = 0; cell < static_cast<std::size_t>(columns * TextScreen::kRows); ++cell) {
+    const std::uint8_t attribute = memory[(start + 2 * cell + 1) & mask];
+    if ((attribute & 0x80) != 0 && (!mono || (attribute & 0x77) != 0)) return true;
+  }
+  return false;
 }
 
 }  // namespace host
