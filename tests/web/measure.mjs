@@ -16,13 +16,14 @@
 //   question's countdown running, in both displays (first run with sound off);
 //   and what the browser itself spends to show one character cell changed as
 //   often as the monochrome title's blink and a countdown change the screen
-//   (a page with nothing else, drawing as the game's page does).
+//   (a page with nothing else, drawing as the game's page does, in a worker).
 // CASES=word,word runs only the CPU cases whose names have one of the words
 // (and skips the first screens).
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { builtPage, kFirstRunToQuestion, launchBrowser, openPage, replay, scriptHostRun, servePage } from './support.mjs';
+import os from 'node:os';
+import { builtPage, kFirstRunToQuestion, launchBrowser, openPage, replay, scriptHostRun, serveFolder, servePage } from './support.mjs';
 
 const kRuns = 3;
 const kTitleWindowMs = 10000;
@@ -136,19 +137,41 @@ requestAnimationFrame(draw);
 
 // The reference for the browser's own cost of a picture: one 9x14 area of a
 // 720x350 canvas (a monochrome character cell) drawn anew `perSecond` times a
-// second, at the next display frame, the canvas enlarged on the page as the
-// game's is.
+// second, as the game's page draws: by a worker that holds the canvas, at its
+// next display frame, the canvas enlarged on the page as the game's is.
 const changingCellPage = (perSecond) => `<!doctype html><title>a cell</title><body style="margin:0;background:#000">
 <canvas id="c" width="720" height="350" style="width:900px;height:675px"></canvas><script>
-const context = document.getElementById('c').getContext('2d');
-const cell = context.createImageData(9, 14);
-let lit = false;
-setInterval(() => {
-  lit = !lit;
-  for (let i = 0; i < cell.data.length; i += 4) { cell.data[i + 1] = lit ? 255 : 0; cell.data[i + 3] = 255; }
-  requestAnimationFrame(() => context.putImageData(cell, 100, 100));
-}, ${1000 / perSecond});
+const painter = \`onmessage = (event) => {
+  const context = event.data.canvas.getContext('2d');
+  const cell = context.createImageData(9, 14);
+  let lit = false;
+  setInterval(() => {
+    lit = !lit;
+    for (let i = 0; i < cell.data.length; i += 4) { cell.data[i + 1] = lit ? 255 : 0; cell.data[i + 3] = 255; }
+    requestAnimationFrame(() => context.putImageData(cell, 100, 100));
+  }, ${1000 / perSecond});
+};\`;
+const worker = new Worker(URL.createObjectURL(new Blob([painter], { type: 'text/javascript' })));
+const canvas = document.getElementById('c').transferControlToOffscreen();
+worker.postMessage({ canvas }, [canvas]);
 </script>`;
+
+// The reference pages, served as the game's page is (from a server of their
+// own on this computer), each opened and left for a second before it is measured.
+const kReferencePages = {
+  'redrawing.html': kRedrawingPage, 'cell-3.html': changingCellPage(3.125), 'cell-9.html': changingCellPage(9.5),
+};
+const referenceFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'kwizzo-references-'));
+for (const [name, html] of Object.entries(kReferencePages)) fs.writeFileSync(path.join(referenceFolder, name), html);
+let references = null;
+function referencePage(name) {
+  return async (browser) => {
+    const page = await (await browser.newContext()).newPage();
+    await page.goto(references.origin + name);
+    await sleep(1000);
+    return page;
+  };
+}
 
 const kMonoTitle = ['n', 'a', 'b', 'c', 'd', 'a', 'b', 'n', 'y'];
 const kColourTitle = ['n', 'a', 'b', 'c', 'd', 'a', 'b', 'y', 'y'];
@@ -185,24 +208,10 @@ const kCases = [
     await sleep(kSettleMs);  // as long after its start as the game's cases
     return page;
   } },
-  { name: 'a 320x200 canvas drawn at 60 Hz', windowMs: kTitleWindowMs, open: async (browser) => {
-    const page = await (await browser.newContext()).newPage();
-    await page.setContent(kRedrawingPage);
-    await sleep(1000);
-    return page;
-  } },
-  { name: 'a cell changed 3.125 times a second (the blink\'s rate)', windowMs: kTitleWindowMs, open: async (browser) => {
-    const page = await (await browser.newContext()).newPage();
-    await page.setContent(changingCellPage(3.125));
-    await sleep(1000);
-    return page;
-  } },
-  { name: 'a cell changed 9.5 times a second (a countdown\'s rate)', windowMs: kCountdownWindowMs, open: async (browser) => {
-    const page = await (await browser.newContext()).newPage();
-    await page.setContent(changingCellPage(9.5));
-    await sleep(1000);
-    return page;
-  } },
+  { name: 'a 320x200 canvas drawn at 60 Hz', windowMs: kTitleWindowMs, open: referencePage('redrawing.html') },
+  { name: 'a cell changed 3.125 times a second (the blink\'s rate)', windowMs: kTitleWindowMs, open: referencePage('cell-3.html') },
+  { name: 'a cell changed 9.5 times a second (a countdown\'s rate)', windowMs: kCountdownWindowMs,
+    open: referencePage('cell-9.html') },
   { name: 'the title, monochrome', windowMs: kTitleWindowMs, open: await gameAt(kMonoTitle) },
   { name: 'the title, colour', windowMs: kTitleWindowMs, open: await gameAt(kColourTitle) },
   { name: 'a countdown, monochrome', windowMs: kCountdownWindowMs, open: await countdownOf(kFirstRunToQuestion) },
@@ -245,6 +254,7 @@ async function firstScreens(server) {
 
 const server = await servePage();
 try {
+  references = await serveFolder(referenceFolder);
   if (!chosen) await firstScreens(server);
 
   console.log('CPU of all of chromium\'s processes, % of one core (median of three runs):');
@@ -267,5 +277,7 @@ try {
     console.log(`  ${name}: ${median(shares).toFixed(2)} % (${shares.map((s) => s.toFixed(2)).join(', ')}${drawn})`);
   }
 } finally {
+  references?.stop();
   server.stop();
+  fs.rmSync(referenceFolder, { recursive: true, force: true });
 }
