@@ -128,6 +128,41 @@ TEST(ScreenCells, CellsAreThePageOnViewThroughTheAdaptersAttributes) {
   EXPECT_FALSE(host::screenBlinks(graphics)) << "the graphics screens never blink";
 }
 
+// What the hosts ask at every change, from the attribute bytes alone: the
+// same answer as the cells' own, for every attribute, on every text screen,
+// on a page that runs past the end of the memory, with the cursor counted or not.
+TEST(ScreenCells, WhetherTheScreenBlinksIsTheCellsAnswerForEveryAttribute) {
+  struct Screen {
+    std::string what;
+    pc::AdapterKind kind;
+    std::uint8_t mode;
+    std::uint16_t displayStart;
+  };
+  const Screen screens[] = {
+      {"monochrome", pc::AdapterKind::Mono, 7, 0},
+      {"monochrome, the page past the end of the memory", pc::AdapterKind::Mono, 7, 160},
+      {"40-column colour", pc::AdapterKind::Colour, 1, 0},
+      {"80-column colour, the last page past the end", pc::AdapterKind::Colour, 3, 16384 - 80},
+  };
+  for (const Screen& s : screens) {
+    pc::Adapter adapter(s.kind, true);
+    adapter.setMode(s.mode);
+    adapter.setDisplayStart(s.displayStart);
+    adapter.fill(0x0720);
+    const int cells = (s.kind == pc::AdapterKind::Mono ? 80 : pc::modeInfo(s.mode).columns) * 25;
+    const std::size_t last = s.displayStart + 2u * static_cast<std::size_t>(cells - 1);  // wraps where the page does
+    for (int attribute = 0; attribute < 256; ++attribute) {
+      adapter.write(last + 1, static_cast<std::uint8_t>(attribute));
+      adapter.setCursorHidden(true);
+      const bool cellsBlink = host::readTextScreen(adapter).blinks();
+      ASSERT_EQ(host::screenBlinks(adapter), cellsBlink) << s.what << ", attribute " << attribute;
+      adapter.setCursorHidden(false);
+      ASSERT_TRUE(host::screenBlinks(adapter)) << s.what << ": the cursor blinks";
+      ASSERT_EQ(host::screenBlinks(adapter, false), cellsBlink) << s.what << ": the cursor not counted";
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -147,6 +147,44 @@ TEST(SpeakingDisplay, AnswersThePlayersKeysForTheScreenAndTheCountdownAtOnce) {
   EXPECT_EQ(spoken[0].first, "No countdown on the screen.\n");
 }
 
+// While the game waits its clock stands at the wait's end, so the reader has
+// nothing new to find in the middle of a wait: the display wakes for the
+// game's own waits and pictures, not for the reader, and still says the
+// question when it has settled and the countdown once it has stopped.
+TEST(SpeakingDisplay, WakesOnlyForTheGamesWaitsAndStillSaysWhatSettles) {
+  using namespace std::chrono_literals;
+  pc::MachineConfig config;
+  config.colourAdapter = false;
+  pc::Machine m(config);
+  ScriptedDisplay shown;
+  shown.script = {{5000ms, host::keyEvent(0x1E61)}};
+  std::vector<std::pair<std::string, bool>> spoken;
+  host::SpeakingDisplay display(shown, [&](const std::string& text, bool interrupt) { spoken.emplace_back(text, interrupt); });
+  host::RealtimeCore core(display, nullptr);
+  constexpr int kSteps = 20;
+  int wakesInCountdown = 0;
+  pc::runProgram(m, core, nullptr, [&] {
+    writeAt(m, 0, "Question 1-1");
+    writeAt(m, 2, "A) Answer A");
+    const int before = shown.waits;
+    for (int left = 99; left > 99 - kSteps; --left) {
+      writeAt(m, 20, "Time: " + std::to_string(left));
+      m.spend(std::chrono::nanoseconds(105ms).count());
+    }
+    wakesInCountdown = shown.waits - before;
+    m.readKeyWord();
+    return 0;
+  });
+  // Each step of the countdown: its wait, and at most one more for the
+  // picture of what the step drew.
+  EXPECT_LE(wakesInCountdown, 2 * kSteps) << "the display woke for the reader in the middle of the game's waits";
+  const auto said = [&](const std::string& text) {
+    return std::any_of(spoken.begin(), spoken.end(), [&](const auto& entry) { return entry.first == text; });
+  };
+  EXPECT_TRUE(said("Question 1-1\nA) Answer A\n")) << "the question, once it settled";
+  EXPECT_TRUE(said("Time: 80\n")) << "the countdown, once it stopped";
+}
+
 TEST(SpeechService, WithoutASpeechServiceItSaysWhy) {
   host::SpeechService speech;
   std::string why;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -192,25 +193,34 @@ TEST(WebHostDrives, ThePageIsToldWhichDiskIsInWhichDriveAndAgainAfterASwap) {
                                                    "A: game disk, B: question disk"}));
 }
 
-TEST(WebFrame, APictureOfAnotherSizeIsSentWhole) {
+TEST(WebFrame, SendsTheChangedAreasUnlessTheCanvasHoldsNoPictureOfThatSize) {
   host::WebFrame frame;
+  const std::vector<host::PixelRect> none;
   host::Image small = host::Image::blank(320, 200);
-  EXPECT_TRUE(frame.update(small, false));
-  EXPECT_FALSE(frame.update(small, false)) << "the same picture: nothing to send";
+  EXPECT_TRUE(frame.update(small, none, false)) << "the first picture";
+  EXPECT_EQ(frame.areas(), (std::vector<host::PixelRect>{{0, 0, 320, 200}}));
+  EXPECT_FALSE(frame.update(small, none, false)) << "nothing changed: nothing to send";
   host::Image large = host::Image::blank(640, 200);
-  EXPECT_TRUE(frame.update(large, false));
-  EXPECT_EQ(frame.areas(), (std::vector<host::PixelRect>{{0, 0, 640, 200}}));
+  EXPECT_TRUE(frame.update(large, none, false));
+  EXPECT_EQ(frame.areas(), (std::vector<host::PixelRect>{{0, 0, 640, 200}})) << "another size: whole";
   EXPECT_EQ(frame.rgbaBytes(), 640u * 200u * 4u);
   large.put(639, 199, 0x123456);
-  EXPECT_TRUE(frame.update(large, false));
-  EXPECT_EQ(frame.areas(), (std::vector<host::PixelRect>{{639, 192, 1, 8}})) << "a colour text row is 8 pixels";
-  EXPECT_EQ((std::vector<std::uint8_t>(frame.rgba() + 4 * 7, frame.rgba() + 4 * 8)),
-            (std::vector<std::uint8_t>{0x12, 0x34, 0x56, 0xFF}))
-      << "the area's last pixel, the changed one";
+  large.put(0, 0, 0xABCDEF);
+  EXPECT_TRUE(frame.update(large, {{0, 0, 2, 1}, {638, 192, 2, 8}}, false));
+  EXPECT_EQ(frame.areas(), (std::vector<host::PixelRect>{{0, 0, 2, 1}, {638, 192, 2, 8}}));
+  // The first area's two pixels, then the second's sixteen, each area's rows
+  // from the top: black but the two pixels put there, all opaque.
+  std::vector<std::uint8_t> expected;
+  for (int pixel = 0; pixel < 18; ++pixel) expected.insert(expected.end(), {0, 0, 0, 0xFF});
+  std::copy_n(std::array<std::uint8_t, 3>{0xAB, 0xCD, 0xEF}.begin(), 3, expected.begin());
+  std::copy_n(std::array<std::uint8_t, 3>{0x12, 0x34, 0x56}.begin(), 3, expected.end() - 4);
+  EXPECT_EQ((std::vector<std::uint8_t>(frame.rgba(), frame.rgba() + frame.rgbaBytes())), expected)
+      << "each area's rows top to bottom, after the one before";
+  EXPECT_TRUE(frame.update(large, {{5, 5, 1, 1}}, true));
+  EXPECT_EQ(frame.areas(), (std::vector<host::PixelRect>{{0, 0, 640, 200}})) << "everything asked for";
   frame.forget();
-  EXPECT_TRUE(frame.update(large, false));
-  EXPECT_EQ(frame.areas().size(), 1u);
-  EXPECT_EQ(frame.areas()[0].width_px, 640) << "after the canvas was lost: whole";
+  EXPECT_TRUE(frame.update(large, none, false));
+  EXPECT_EQ(frame.areas(), (std::vector<host::PixelRect>{{0, 0, 640, 200}})) << "after the canvas was lost: whole";
 }
 
 TEST_F(WebHostTest, WaitsSleepUntilTheDeadlineUnlessInputIsThere) {

@@ -1,7 +1,5 @@
 #include "host/reader/screen_reader.h"
 
-#include <algorithm>
-
 namespace host {
 
 namespace {
@@ -100,10 +98,6 @@ std::optional<Reading> ScreenReader::poll(pc::Nanoseconds now, bool awaitingKey)
   }
   if (reading.lines.empty()) return std::nullopt;
   return reading;
-}
-
-bool ScreenReader::expecting() const {
-  return pending_ || std::any_of(rows_.begin(), rows_.end(), [](const Row& row) { return row.ticking; });
 }
 
 void ScreenReader::keyArrived() {

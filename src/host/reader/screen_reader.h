@@ -58,10 +58,6 @@ class ScreenReader {
   // on the countdown is said).
   void keyArrived();
 
-  // Whether it may have something to say without another change of the
-  // screen: a change not yet settled, or a line that keeps changing.
-  bool expecting() const;
-
   // The player's keys: the whole screen again, and the line that keeps changing.
   Reading wholeScreen() const;
   Reading timer() const;

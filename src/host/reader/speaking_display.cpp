@@ -1,20 +1,9 @@
 #include "host/reader/speaking_display.h"
 
-#include <algorithm>
-
 #include "host/reader/screen_text.h"
 #include "pc/machine.h"
 
 namespace host {
-
-namespace {
-
-using namespace std::chrono_literals;
-
-// While the reader may soon have something to say, it looks again this often.
-constexpr auto kReaderLook = 50ms;
-
-}  // namespace
 
 void SpeakingDisplay::look(pc::Machine& machine, bool awaitingKey) {
   machine_ = &machine;
@@ -51,8 +40,10 @@ void SpeakingDisplay::keyAwaited(pc::Machine& machine) {
 }
 
 std::vector<HostEvent> SpeakingDisplay::waitForInput(WallTime deadline) {
+  // The reader looks at each wait's start, which is enough: while the game
+  // waits its clock stands at the wait's end, so a look in the middle of the
+  // wait would find what the first one found.
   if (machine_ != nullptr && !waitingForKey_) look(*machine_, false);
-  if (!waitingForKey_ && reader_.expecting()) deadline = std::min(deadline, now() + kReaderLook);
   std::vector<HostEvent> forGame;
   for (const HostEvent& event : shown_.waitForInput(deadline)) {
     // The player's keys for the reader are answered here and go no further.

@@ -25,6 +25,7 @@ struct CellLook {
   bool underline = false;
   bool blinks = false;
   bool blank = false;  // the attribute shows nothing of the character
+  bool operator==(const CellLook&) const = default;
 };
 
 // The monochrome adapter's reading of an attribute byte: 0x07 normal, 0x0F

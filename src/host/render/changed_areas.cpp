@@ -36,23 +36,28 @@ std::vector<PixelRect> changedAreas(const Image& before, const Image& after, int
         }
       }
     }
-    if (!any) continue;
-    int x = 0;
-    while (x < after.width) {
-      if (changed[static_cast<std::size_t>(x)] == 0) {
-        ++x;
-        continue;
-      }
-      const int left = x;
-      int right = x;  // the last changed column of the run
-      for (++x; x < after.width && x - right <= gap_px; ++x) {
-        if (changed[static_cast<std::size_t>(x)] != 0) right = x;
-      }
-      areas.push_back({left, top, right - left + 1, bottom - top});
-      x = right + 1;
-    }
+    if (any) addBandAreas(changed, top, bottom, gap_px, areas);
   }
   return areas;
+}
+
+void addBandAreas(const std::vector<std::uint8_t>& changedColumns, int top_px, int bottom_px, int gap_px,
+                  std::vector<PixelRect>& areas) {
+  const int width = static_cast<int>(changedColumns.size());
+  int x = 0;
+  while (x < width) {
+    if (changedColumns[static_cast<std::size_t>(x)] == 0) {
+      ++x;
+      continue;
+    }
+    const int left = x;
+    int right = x;  // the last changed column of the run
+    for (++x; x < width && x - right <= gap_px; ++x) {
+      if (changedColumns[static_cast<std::size_t>(x)] != 0) right = x;
+    }
+    areas.push_back({left, top_px, right - left + 1, bottom_px - top_px});
+    x = right + 1;
+  }
 }
 
 }  // namespace host

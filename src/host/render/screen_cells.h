@@ -49,6 +49,17 @@ struct TextScreen {
 // The text screen of an adapter in a text mode, its monochrome attributes in
 // `monitor`'s colours. An adapter that is not fitted shows blank cells and no cursor.
 TextScreen readTextScreen(const pc::Adapter& adapter, const MonitorColours& monitor = {});
+// The same into a screen read before, keeping its memory: a host that reads
+// the screen at every change allocates nothing.
+void readTextScreen(const pc::Adapter& adapter, const MonitorColours& monitor, TextScreen& screen);
+
+// One cell of the page from its two bytes, through the adapter's attribute rules.
+TextCell textCell(bool mono, std::uint8_t code, std::uint8_t attribute, const MonitorColours& monitor = {});
+// The cursor of a text screen of `columns` a row, as the adapter shows it.
+TextCursor readTextCursor(const pc::Adapter& adapter, int columns);
+// The bytes of the page the adapter shows, character and attribute of each of
+// its first `cells` cells; 0xFF when it is not fitted.
+void readPageBytes(const pc::Adapter& adapter, int cells, std::vector<std::uint8_t>& bytes);
 
 // Whether what `adapter` shows changes with the blink phase (never in graphics
 // modes); the cursor counts when `countCursor`.

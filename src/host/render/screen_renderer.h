@@ -21,4 +21,7 @@ Image renderScreen(const pc::Adapter& adapter, const RenderOptions& options = {}
 // The size renderScreen gives the adapter in its present mode.
 std::pair<int, int> screenSize(const pc::Adapter& adapter);
 
+// Whether the adapter is fitted and shows text (not the 320x200 graphics).
+bool showsText(const pc::Adapter& adapter);
+
 }  // namespace host

@@ -14,9 +14,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kEscapeTimeout = 30ms;
-// While the reader has something it may soon say (a screen still being
-// drawn, a countdown that may stop), it looks again this often.
-constexpr auto kReaderLook = 50ms;
 
 }  // namespace
 
@@ -65,8 +62,10 @@ void ReaderTerminal::keyAwaited(pc::Machine& machine) {
 std::vector<HostEvent> ReaderTerminal::waitForInput(WallTime deadline) {
   std::vector<HostEvent> events;
   if (machine_ != nullptr && !waitingForKey_) look(*machine_, false);
+  // The reader looks at each wait's start, which is enough: while the game
+  // waits its clock stands at the wait's end, so a look in the middle of the
+  // wait would find what the first one found.
   WallTime wake = deadline;
-  if (!waitingForKey_ && reader_.expecting()) wake = std::min(wake, WallClock::now() + kReaderLook);
   if (escapeSince_) wake = std::min(wake, *escapeSince_ + kEscapeTimeout);
   const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(wake - WallClock::now()).count();
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal_.signalFd(), POLLIN, 0}};

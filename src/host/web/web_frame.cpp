@@ -1,19 +1,21 @@
 #include "host/web/web_frame.h"
 
-#include "host/render/changed_areas.h"
 
 namespace host {
 
-bool WebFrame::update(const Image& image, bool everything) {
-  const bool whole = everything || !shown_ || shown_->width != image.width || shown_->height != image.height;
-  areas_ = whole ? std::vector<PixelRect>{{0, 0, image.width, image.height}}
-                 : changedAreas(*shown_, image, bandHeight(image), kChangeGap_px);
+bool WebFrame::update(const Image& picture, const std::vector<PixelRect>& changed, bool everything) {
+  const bool whole = everything || !holds_ || width_ != picture.width || height_ != picture.height;
+  if (whole) {
+    areas_.assign(1, {0, 0, picture.width, picture.height});
+  } else {
+    areas_ = changed;
+  }
   rgba_.clear();
-  width_ = image.width;
-  height_ = image.height;
+  width_ = picture.width;
+  height_ = picture.height;
   if (areas_.empty()) return false;
-  for (const PixelRect& area : areas_) pack(image, area);
-  shown_ = image;
+  for (const PixelRect& area : areas_) pack(picture, area);
+  holds_ = true;
   return true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "host/render/image.h"
@@ -16,15 +15,14 @@ namespace host {
 // stands still is sent nothing; one where a few cells blink, those cells.
 class WebFrame {
  public:
-  // Text rows: 14 pixels on the monochrome adapter, 8 on the colour one.
-  static int bandHeight(const Image& image) { return image.height >= 25 ? image.height / 25 : 1; }
   // Changes closer than two character cells are sent as one area.
   static constexpr int kChangeGap_px = 18;
 
-  // Takes the rendered screen; false when it looks as the canvas already does.
-  bool update(const Image& image, bool everything);
+  // Takes the screen's picture and where it changed since the one taken
+  // before (ScreenPicture's areas); false when nothing is to be sent.
+  bool update(const Image& picture, const std::vector<PixelRect>& changed, bool everything);
   // The canvas was lost: the next picture is sent whole.
-  void forget() { shown_.reset(); }
+  void forget() { holds_ = false; }
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -36,7 +34,7 @@ class WebFrame {
  private:
   void pack(const Image& image, const PixelRect& area);
 
-  std::optional<Image> shown_;  // what the canvas holds
+  bool holds_ = false;  // the canvas holds the picture before, at width_ x height_
   std::vector<PixelRect> areas_;
   std::vector<std::uint8_t> rgba_;
   int width_ = 0;

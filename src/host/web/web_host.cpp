@@ -4,7 +4,6 @@
 
 #include "host/disks.h"
 #include "host/host_keys.h"
-#include "host/render/screen_renderer.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -21,8 +20,8 @@ void WebHost::present(pc::Machine& machine, bool blinkVisible, bool everything) 
   RenderOptions options;
   options.blinkVisible = blinkVisible || steadyBlink_;
   options.monitor = monitor_;
-  if (!watch_.changed(machine.shownAdapter(), options) && !everything) return;
-  if (frame_.update(renders_.render(machine.shownAdapter(), options), everything)) page_.showFrame(frame_);
+  const std::vector<PixelRect>& changed = picture_.update(machine.shownAdapter(), options);
+  if (frame_.update(picture_.image(), changed, everything)) page_.showFrame(frame_);
 }
 
 std::vector<HostEvent> WebHost::waitForInput(WallTime deadline) {

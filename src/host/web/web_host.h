@@ -6,8 +6,7 @@
 
 #include "host/realtime/display_and_input.h"
 #include "host/render/cell_look.h"
-#include "host/render/render_cache.h"
-#include "host/render/screen_watch.h"
+#include "host/render/screen_picture.h"
 #include "host/web/web_frame.h"
 #include "host/web/web_keys.h"
 
@@ -62,8 +61,9 @@ class WebHost : public DisplayAndInput {
 
   WebPage& page_;
   MonitorColours monitor_;
-  ScreenWatch watch_;     // the canvas is sent a picture only when the screen changed
-  RenderCache renders_;  // a screen that only blinks is not drawn again
+  // The screen's picture, drawn again only where its cells changed; the
+  // canvas is sent only those areas.
+  ScreenPicture picture_{WebFrame::kChangeGap_px};
   WebFrame frame_;
   std::vector<HostEvent> pending_;
   pc::XtKeyboard keyboard_;
