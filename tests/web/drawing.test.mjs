@@ -23,18 +23,20 @@ async function partsAndWhole(page) {
 }
 
 // Screen sizes where the enlargement is a whole factor and where it is not,
-// and a browser without transferControlToOffscreen.
+// a display of two pixels to the page's one, and a browser without
+// transferControlToOffscreen.
 const kCases = [
   { viewport: { width: 1111, height: 777 }, drawing: 'worker' },
   { viewport: { width: 1600, height: 1250 }, drawing: 'worker' },
+  { viewport: { width: 1000, height: 800 }, pixelRatio: 2, drawing: 'worker' },
   { viewport: { width: 1111, height: 777 }, drawing: 'page', noOffscreen: true },
 ];
 
-for (const { viewport, drawing, noOffscreen } of kCases) {
+for (const { viewport, pixelRatio = 1, drawing, noOffscreen } of kCases) {
   const where = noOffscreen ? 'by the page itself, in a browser that cannot hand a canvas to a worker'
     : 'by the worker';
-  test(`at ${viewport.width}x${viewport.height}, drawn ${where}, the canvas drawn in parts is the canvas drawn whole`, async () => {
-    const context = await session.browser.newContext({ viewport });
+  test(`at ${viewport.width}x${viewport.height} (pixel ratio ${pixelRatio}), drawn ${where}, the canvas drawn in parts is the canvas drawn whole`, async () => {
+    const context = await session.browser.newContext({ viewport, deviceScaleFactor: pixelRatio });
     try {
       // Display frames the page's scripts asked for on the main thread
       // outside the painter (which counts its own), beside the pictures the
@@ -79,12 +81,18 @@ for (const { viewport, drawing, noOffscreen } of kCases) {
       const asked = onPage.asked + seen.framesAsked;
       assert.ok(seen.pictures > 3 && asked <= onPage.pictures + 2,
         `no display frame without a picture to draw (${JSON.stringify({ onPage, painter: seen })})`);
-      const [width, height] = seen.size;
-      assert.ok(width >= picture[0] && width % picture[0] === 0 && height % picture[1] === 0,
-        `the canvas (${width}x${height}) is the picture (${picture.join('x')}) enlarged by whole numbers`);
+      // The largest whole enlargement that the display's pixels hold.
+      const displayPixels = await page.evaluate(() => {
+        const style = document.getElementById('screen').style;
+        return [parseFloat(style.width), parseFloat(style.height)].map((size) => Math.round(size * window.devicePixelRatio));
+      });
+      const wanted = picture.map((size, i) => size * Math.max(1, Math.floor(displayPixels[i] / size)));
+      assert.deepEqual(seen.size, wanted,
+        `the canvas is the picture (${picture.join('x')}) enlarged by whole numbers to fit ${displayPixels.join('x')}`);
       assert.equal(seen.differing, 0, 'no pixel of the canvas drawn in parts differs from the one drawn whole');
     } finally {
       await context.close();
     }
   });
 }
+

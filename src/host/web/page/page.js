@@ -121,6 +121,7 @@
   }
   startPainter();
 
+  let displayPixels = { width: 0, height: 0 };  // the canvas's size in the display's pixels, as the painter has it
   function fitScreen() {
     const box = $('screen-box').getBoundingClientRect();
     const width = Math.max(1, Math.min(box.width, (box.height * 4) / 3));
@@ -128,7 +129,10 @@
     canvas.style.width = width + 'px';
     canvas.style.height = height + 'px';
     const scale = window.devicePixelRatio || 1;
-    toPainter({ kind: 'size', width: Math.max(1, Math.round(width * scale)), height: Math.max(1, Math.round(height * scale)) });
+    const pixels = { width: Math.max(1, Math.round(width * scale)), height: Math.max(1, Math.round(height * scale)) };
+    if (pixels.width === displayPixels.width && pixels.height === displayPixels.height) return;
+    displayPixels = pixels;
+    toPainter({ kind: 'size', ...pixels });
   }
 
   // The game's areas, their RGBA copied out of the game's memory into one

@@ -38,7 +38,7 @@ function makeScreenPainter(makeCanvas, nextFrame, answer) {
   let drawPending = false;  // a display frame is asked for
   let wholePending = false;
   let changedAreas = [];  // of the picture, since the last draw
-  let displayReadings = [];  // the readings of the display waiting for the next draw
+  const displayReadings = [];  // the readings of the display waiting for the next draw
   // What a test reads beside the pixels: the display frames the painter
   // asked for and the pictures it was handed.
   const counts = { framesAsked: 0, pictures: 0 };
