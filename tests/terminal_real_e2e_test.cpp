@@ -246,8 +246,15 @@ TEST_P(RealTerminal, ShowsTheMenuAndTheTitleAsTheScriptHostDoes) {
   for (const std::string& key : kFirstRunKeys) display.type(run.window(), key);
   EXPECT_EQ(waitForScreen(display, run.window(), shots.back(), &pictureDifference, saved + "-title.png"), "")
       << terminal.name << ", the colour title; the game's log: " << kt::readFile(log);
-  display.type(run.window(), "ctrl+c");
-  EXPECT_TRUE(run.closes()) << "the terminal closes when the game ends";
+  // Ctrl-C is Ctrl-Break: DOS ends the program at its next call. Pressed
+  // again, as a player would, if the game has not ended 10 s after a press:
+  // it must end within a few presses.
+  bool closed = false;
+  for (int press = 0; press < 3 && !closed; ++press) {
+    display.type(run.window(), "ctrl+c");
+    closed = run.closes();
+  }
+  EXPECT_TRUE(closed) << "the terminal closes when the game ends; the game's log: " << kt::readFile(log);
   EXPECT_EQ(kt::readFile(log).find("keys are reported going down and up") != std::string::npos, terminal.reportsKeys)
       << kt::readFile(log);
 }
