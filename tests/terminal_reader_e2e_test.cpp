@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdio>
 #include <regex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "scenario_support.h"
 
@@ -82,6 +84,31 @@ std::string readerGame(const kt::Disks& disks, const std::string& adapters) {
   return "sh " + script.string();
 }
 
+// A line the reader writes, and the key typed once it is there (none for "").
+struct Prompt {
+  std::string awaited;
+  std::string key;
+};
+
+// Waits for each prompt's line in turn, from line `at` on, and types its key;
+// `at` ends just past the last prompt's line.
+void answerPrompts(ReaderPane& pane, int& at, const std::vector<Prompt>& prompts) {
+  for (const Prompt& prompt : prompts) {
+    at = pane.waitFor(std::regex(prompt.awaited), at);
+    ASSERT_GE(at, 0) << "no line " << prompt.awaited << "\n" << pane.dump(0);
+    ++at;
+    if (!prompt.key.empty()) pane.keys(prompt.key);
+  }
+}
+
+// From the notice to the first question of category 1, Novice, in both displays.
+const std::vector<Prompt> kNoticeToFirstQuestion = {
+    {"^Do you want instructions\\? \\(Y or N\\)$", "n"},
+    {"^4\\) Fixture D$", "1"},
+    {"^\\(E\\)xpert$", "n"},
+    {"^Hit any key to begin play\\.$", "Space"},
+};
+
 TEST(TerminalReader, AWholeQuizIsPlayedFromTheLinesAlone) {
   if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   kt::Disks disks;
@@ -90,18 +117,9 @@ TEST(TerminalReader, AWholeQuizIsPlayedFromTheLinesAlone) {
   ReaderPane pane(readerGame(disks, "mono"), raw);
 
   int at = 0;
-  const auto step = [&](const std::string& awaited, const std::string& key) {
-    at = pane.waitFor(std::regex(awaited), at);
-    ASSERT_GE(at, 0) << "no line " << awaited << "\n" << pane.dump(0);
-    pane.keys(key);
-    ++at;
-  };
-  ASSERT_NO_FATAL_FAILURE(step("^Hit Spacebar to begin, or R to Reconfigure options\\.$", "Space"));
-  ASSERT_NO_FATAL_FAILURE(step("^A Note about Public Supported Software$", "Space"));
-  ASSERT_NO_FATAL_FAILURE(step("^Do you want instructions\\? \\(Y or N\\)$", "n"));
-  ASSERT_NO_FATAL_FAILURE(step("^4\\) Fixture D$", "1"));
-  ASSERT_NO_FATAL_FAILURE(step("^\\(E\\)xpert$", "n"));
-  ASSERT_NO_FATAL_FAILURE(step("^Hit any key to begin play\\.$", "Space"));
+  ASSERT_NO_FATAL_FAILURE(answerPrompts(pane, at, {{"^Hit Spacebar to begin, or R to Reconfigure options\\.$", "Space"},
+                                                   {"^A Note about Public Supported Software$", "Space"}}));
+  ASSERT_NO_FATAL_FAILURE(answerPrompts(pane, at, kNoticeToFirstQuestion));
   for (int q = 0; q < 20; ++q) {
     // The question as the reader says it, then its four answers, each on a line.
     const int asked = pane.waitFor(std::regex("^Question 1-(\\d+)$"), at);
@@ -127,8 +145,8 @@ TEST(TerminalReader, AWholeQuizIsPlayedFromTheLinesAlone) {
   ASSERT_GE(score, 0) << pane.dump(at);
   at = score + 1;
   pane.keys("Space");
-  ASSERT_NO_FATAL_FAILURE(step("or End to Quit Game\\.$", "End"));
-  ASSERT_NO_FATAL_FAILURE(step("Hit any key now to leave game", "Space"));
+  ASSERT_NO_FATAL_FAILURE(
+      answerPrompts(pane, at, {{"or End to Quit Game\\.$", "End"}, {"Hit any key now to leave game", "Space"}}));
   ASSERT_GE(pane.waitFor(std::regex("^game ended 0$"), at), 0) << pane.dump(at);
 
   // Lines only: not one escape sequence (no cursor movement, no picture, no alternate screen).
@@ -155,22 +173,10 @@ TEST(TerminalReader, AWholeColourQuizIsPlayedFromTheLinesAlone) {
   ReaderPane pane(readerGame(disks, "both"), raw);
 
   int at = 0;
-  const auto wait = [&](const std::string& awaited) {
-    at = pane.waitFor(std::regex(awaited), at);
-    ASSERT_GE(at, 0) << "no line " << awaited << "\n" << pane.dump(0);
-    ++at;
-  };
-  const auto step = [&](const std::string& awaited, const std::string& key) {
-    ASSERT_NO_FATAL_FAILURE(wait(awaited));
-    pane.keys(key);
-  };
-  ASSERT_NO_FATAL_FAILURE(wait("^Kwizzo$"));  // the title's stroke-font word
-  ASSERT_NO_FATAL_FAILURE(step("^Spacebar to begin, R to Reconfigure$", "Space"));
-  ASSERT_NO_FATAL_FAILURE(step("^Public Supported Software$", "Space"));
-  ASSERT_NO_FATAL_FAILURE(step("^Do you want instructions\\? \\(Y or N\\)$", "n"));
-  ASSERT_NO_FATAL_FAILURE(step("^4\\) Fixture D$", "1"));
-  ASSERT_NO_FATAL_FAILURE(step("^\\(E\\)xpert$", "n"));
-  ASSERT_NO_FATAL_FAILURE(step("^Hit any key to begin play\\.$", "Space"));
+  ASSERT_NO_FATAL_FAILURE(answerPrompts(pane, at, {{"^Kwizzo$", ""},  // the title's stroke-font word
+                                                   {"^Spacebar to begin, R to Reconfigure$", "Space"},
+                                                   {"^Public Supported Software$", "Space"}}));
+  ASSERT_NO_FATAL_FAILURE(answerPrompts(pane, at, kNoticeToFirstQuestion));
   for (int q = 0; q < 20; ++q) {
     const int asked = pane.waitFor(std::regex("^Question 1-(\\d+)$"), at);
     ASSERT_GE(asked, 0) << "question " << q << "\n" << pane.dump(at);
@@ -208,10 +214,10 @@ TEST(TerminalReader, AWholeColourQuizIsPlayedFromTheLinesAlone) {
   at = score + 1;
   // The counters spin to the new high score; the game waits for a key once they stop.
   const std::string scored = std::regex_replace(pane.lines()[static_cast<std::size_t>(score)], std::regex(".*: *"), "");
-  ASSERT_NO_FATAL_FAILURE(step("^Timer:00   K Z    High: " + scored + "$", "Space"));
-  ASSERT_NO_FATAL_FAILURE(step("or End to Quit Game\\.$", "End"));
-  ASSERT_NO_FATAL_FAILURE(wait("^You set a new high score!$"));
-  ASSERT_NO_FATAL_FAILURE(step("^Hit any key now to leave game$", "Space"));
+  ASSERT_NO_FATAL_FAILURE(answerPrompts(pane, at, {{"^Timer:00   K Z    High: " + scored + "$", "Space"},
+                                                   {"or End to Quit Game\\.$", "End"},
+                                                   {"^You set a new high score!$", ""},
+                                                   {"^Hit any key now to leave game$", "Space"}}));
   ASSERT_GE(pane.waitFor(std::regex("^game ended 0$"), at), 0) << pane.dump(at);
 
   const std::string sent = kt::readFile(raw);

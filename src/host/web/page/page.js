@@ -960,6 +960,7 @@
     while (copy.childElementCount > copyLines.length) copy.lastElementChild.remove();
     while (copy.childElementCount < copyLines.length) copy.append(document.createElement('p'));
     copyShown.length = copyLines.length;
+    copyWrittenAt.length = copyLines.length;
     const now = performance.now();
     const quietMs = everything || !largeText.hidden ? 0 : kCopyRowQuietMs;
     let nextDue = Infinity;
